@@ -1,0 +1,38 @@
+// Definition tables: trimming and printed blocks.
+#include "definitions/Definitions.h"
+
+#include "storage/Schema.h"
+
+namespace vorane::definitions {
+
+Status TrimDefinitions(DataControl &table, int keep)
+{
+    if (Status first = table.moveFirst(); !first)
+        return first;
+    for (int i = 0; i < keep && !table.eof(); ++i)
+        if (Status moved = table.moveNext(); !moved)
+            return moved;
+    for (int i = 0; i < DeletedPerPass; ++i) {
+        if (table.eof())
+            break;
+        if (Status deleted = table.deleteCurrent(); !deleted)
+            return deleted;
+    }
+    return Status::success();
+}
+
+QString printedBlock(DataControl &table, const QString &heading, const QString &definitionField, const QString &lineBreak)
+{
+    QString block = heading + lineBreak + QStringLiteral("  ");
+    table.moveFirst();
+    for (int lines = 0; lines < MaxPrintedLines && !table.eof(); ++lines) {
+        const QString definition = table.value(definitionField);
+        if (definition.isEmpty())
+            break;
+        block += lineBreak + QStringLiteral("  ") + table.value(schema::LabelField) + QStringLiteral(" - ") + definition;
+        table.moveNext();
+    }
+    return block;
+}
+
+} // namespace vorane::definitions

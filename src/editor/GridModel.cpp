@@ -1,0 +1,124 @@
+// Cell kinds, marks, the text rule and the record encoding of the grid's cells.
+#include "editor/GridModel.h"
+
+namespace vorane {
+
+namespace cellrecord {
+
+Cell toCell(const QString &record)
+{
+    Cell cell;
+    if (record == QLatin1String("1"))
+        cell.backColour = colours::Black;
+    else
+        cell.text = record.toUpper();
+    return cell;
+}
+
+QString fromCell(const Cell &cell)
+{
+    if (cell.isBlack() || (cell.isMarked() && cell.blackUnderMark))
+        return QStringLiteral("1");
+    return cell.text;
+}
+
+} // namespace cellrecord
+
+GridModel::GridModel() = default;
+
+void GridModel::changed(int index)
+{
+    if (onCellChanged)
+        onCellChanged(index);
+}
+
+void GridModel::setText(int index, const QString &text)
+{
+    if (!cellindex::valid(index))
+        return;
+    Cell &c = m_cells[index - 1];
+    if (c.text == text)
+        return;
+    c.text = text;
+    changed(index);
+    NormaliseCells();
+}
+
+void GridModel::setBackColour(int index, Colour colour)
+{
+    if (!cellindex::valid(index))
+        return;
+    Cell &c = m_cells[index - 1];
+    c.blackUnderMark = false;
+    if (c.backColour == colour)
+        return;
+    c.backColour = colour;
+    changed(index);
+}
+
+void GridModel::mark(int index)
+{
+    if (!cellindex::valid(index))
+        return;
+    Cell &c = m_cells[index - 1];
+    if (c.isMarked())
+        return;
+    c.blackUnderMark = c.isBlack();
+    c.backColour = colours::SelectedColour;
+    changed(index);
+}
+
+void GridModel::ClearMarks()
+{
+    for (int i = 1; i <= cellindex::Count; ++i) {
+        Cell &c = m_cells[i - 1];
+        if (c.backColour != colours::SelectedColour)
+            continue;
+        c.backColour = c.blackUnderMark ? colours::Black : colours::White;
+        c.blackUnderMark = false;
+        changed(i);
+    }
+}
+
+void GridModel::NormaliseCells()
+{
+    if (!m_cellsLoaded)
+        return;
+    // One pass fixes every cell, so the nested passes a change would start find nothing to do.
+    for (int i = 1; i <= cellindex::Count; ++i) {
+        Cell &c = m_cells[i - 1];
+        QString normal = c.text.toUpper();
+        if (normal.size() > 1)
+            normal = normal.left(1);
+        if (normal != c.text) {
+            c.text = normal;
+            changed(i);
+        }
+    }
+}
+
+void GridModel::loadRecords(const QStringList &records)
+{
+    for (int i = 1; i <= cellindex::Count && i <= records.size(); ++i) {
+        const Cell loaded = cellrecord::toCell(records[i - 1]);
+        Cell &c = m_cells[i - 1];
+        // An ordinary record keeps the cell's colour; only "1" paints it black.
+        if (loaded.isBlack())
+            c.backColour = colours::Black;
+        c.text = loaded.text;
+        c.blackUnderMark = false;
+        changed(i);
+    }
+    m_cellsLoaded = true;
+}
+
+QStringList GridModel::records() const
+{
+    QStringList out;
+    out.reserve(cellindex::Count);
+    for (const Cell &c : m_cells)
+        out << cellrecord::fromCell(c);
+    return out;
+}
+
+} // namespace vorane

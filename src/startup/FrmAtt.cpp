@@ -1,0 +1,29 @@
+// "Chargement en cours..."
+#include "startup/FrmAtt.h"
+
+#include "editor/GridModel.h"
+#include "ui/Look.h"
+
+#include <QLabel>
+
+namespace vorane {
+
+frmAtt::frmAtt()
+{
+    setObjectName(QStringLiteral("frmAtt"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFixedSize(ui::tw(4170), ui::tw(1920));
+    setCursor(Qt::WaitCursor);
+    auto *frame = new QLabel(this);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setGeometry(rect());
+    Label3 = new QLabel(QStringLiteral("Chargement en cours..."), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignCenter);
+    Label3->setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 9.75));
+    ui::place(Label3, 180, 780, 3855, 315);
+    ui::centre(this);
+}
+
+} // namespace vorane

@@ -1,0 +1,42 @@
+// The main menu: new grid, open grid, word search, dictionary, quit.
+#pragma once
+
+#include <QWidget>
+
+#include <array>
+
+class QFrame;
+class QLabel;
+
+namespace vorane {
+namespace ui {
+class ImageButton;
+class OneShot;
+} // namespace ui
+
+class frmMenu : public QWidget {
+    Q_OBJECT
+public:
+    frmMenu();
+
+    // The menu entries, 1..5 (index 0 unused).
+    std::array<ui::ImageButton *, 6> Image{};
+    QFrame *Frame1 = nullptr;
+    QFrame *Frame2 = nullptr;
+    QLabel *Dir1 = nullptr;
+    ui::OneShot *Timer1 = nullptr;
+
+    void newGrid();
+    void openGrid();
+    void wordSearch();
+    void dictionary();
+    void quit();
+
+private:
+    void buildTitleBlock();
+    void buildEntries();
+    void clickFeedback(int image);
+    void removeBorders();
+};
+
+} // namespace vorane

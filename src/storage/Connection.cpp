@@ -1,0 +1,88 @@
+// SQLite connections: unique names, busy timeout, read-only opening, no file ever created.
+#include "storage/Connection.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <atomic>
+
+namespace vorane {
+
+namespace {
+std::atomic<int> connectionCounter{0};
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+bool Connection::looksLikeSqlite(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(16);
+    return header == QByteArray("SQLite format 3\0", 16);
+}
+
+Status Connection::open(const QString &path, Mode mode)
+{
+    close();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists())
+        return Status::failure(ErrorCode::FileMissing, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
+    if (!info.isFile())
+        return Status::failure(ErrorCode::FileMissing, QStringLiteral("« %1 » n'est pas un fichier.").arg(path));
+    if (!looksLikeSqlite(path))
+        return Status::failure(ErrorCode::NotADatabase, QStringLiteral("« %1 » n'est pas une base de données.").arg(path));
+
+    m_name = QStringLiteral("vorane-%1").arg(++connectionCounter);
+    m_path = path;
+    m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    m_db.setDatabaseName(path);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+    if (mode == Mode::ReadOnly)
+        options += QStringLiteral(";QSQLITE_OPEN_READONLY");
+    m_db.setConnectOptions(options);
+    if (!m_db.open()) {
+        const Status failed = sqlFailure(QStringLiteral("Ouverture de « %1 »").arg(path), m_db.lastError());
+        close();
+        return failed;
+    }
+    // Reading the schema makes SQLite look at the whole header: a damaged file fails here.
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        const Status failed = Status::failure(ErrorCode::NotADatabase,
+            QStringLiteral("« %1 » n'est pas une base de données lisible (%2).").arg(path, probe.lastError().text()));
+        probe.finish();
+        probe = QSqlQuery();
+        close();
+        return failed;
+    }
+    return Status::success();
+}
+
+void Connection::close()
+{
+    if (m_name.isEmpty())
+        return;
+    if (m_db.isOpen())
+        m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+}
+
+Status sqlFailure(const QString &what, const QSqlError &error)
+{
+    bool numeric = false;
+    int code = error.nativeErrorCode().toInt(&numeric);
+    if (!numeric || code == 0)
+        code = ErrorCode::SqlFailure;
+    return Status::failure(code, QStringLiteral("%1 : %2").arg(what, error.text()));
+}
+
+} // namespace vorane

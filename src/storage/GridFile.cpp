@@ -1,0 +1,158 @@
+// Grid file layout check and the cell records' read and write.
+#include "storage/GridFile.h"
+
+#include "storage/DataControl.h"
+#include "storage/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace vorane::gridfile {
+
+std::optional<int> parseSizeText(const QString &text, int minimum, int maximum)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 3)
+        return std::nullopt;
+    for (const QChar c : trimmed)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const int value = trimmed.toInt();
+    if (value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<GridSize> parseSize(const QString &rows, const QString &columns)
+{
+    const auto r = parseSizeText(rows, schema::MinRows, schema::MaxRows);
+    const auto c = parseSizeText(columns, schema::MinColumns, schema::MaxColumns);
+    if (!r || !c)
+        return std::nullopt;
+    return GridSize{*r, *c};
+}
+
+Status checkTables(Connection &connection, const QStringList &tables)
+{
+    for (const QString &table : tables) {
+        QSqlQuery query(connection.db());
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(schema::quoted(table))))
+            return sqlFailure(QStringLiteral("Lecture de la table %1").arg(table), query.lastError());
+        QStringList present;
+        while (query.next())
+            present << query.value(1).toString();
+        if (present.isEmpty())
+            return Status::failure(ErrorCode::MissingTable, QStringLiteral("La table %1 manque dans « %2 ».").arg(table, connection.path()));
+        for (const QString &field : schema::fieldsOf(table))
+            if (!present.contains(field))
+                return Status::failure(ErrorCode::MissingField,
+                    QStringLiteral("Le champ « %1 » manque dans la table %2 de « %3 ».").arg(field, table, connection.path()));
+    }
+    return Status::success();
+}
+
+namespace {
+
+Status countRecords(Connection &connection, const QString &table, qint64 &count)
+{
+    QSqlQuery query(connection.db());
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(schema::quoted(table))) || !query.next())
+        return sqlFailure(QStringLiteral("Lecture de la table %1").arg(table), query.lastError());
+    count = query.value(0).toLongLong();
+    return Status::success();
+}
+
+Status checkSizeRecord(Connection &connection)
+{
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid LIMIT 1")
+                        .arg(schema::quoted(schema::RowsField), schema::quoted(schema::ColumnsField), schema::quoted(schema::Parametres))))
+        return sqlFailure(QStringLiteral("Lecture de la taille"), query.lastError());
+    if (!query.next())
+        return Status::failure(ErrorCode::NoRecord, QStringLiteral("La taille de la grille manque dans « %1 ».").arg(connection.path()));
+    if (!parseSize(query.value(0).toString(), query.value(1).toString()))
+        return Status::failure(ErrorCode::BadSize,
+            QStringLiteral("La taille de la grille de « %1 » n'est pas valable (%2 lignes, %3 colonnes).")
+                .arg(connection.path(), query.value(0).toString().left(20), query.value(1).toString().left(20)));
+    return Status::success();
+}
+
+} // namespace
+
+Status check(const QString &path)
+{
+    Connection connection;
+    if (Status opened = connection.open(path, Connection::Mode::ReadOnly); !opened)
+        return opened;
+    if (Status tables = checkTables(connection, {schema::Parametres, schema::Cases, schema::DefH, schema::DefV}); !tables)
+        return tables;
+    if (Status size = checkSizeRecord(connection); !size)
+        return size;
+    qint64 cells = 0;
+    if (Status counted = countRecords(connection, schema::Cases, cells); !counted)
+        return counted;
+    if (cells != schema::CellCount)
+        return Status::failure(ErrorCode::WrongRecordCount,
+            QStringLiteral("« %1 » contient %2 cases au lieu de %3.").arg(path).arg(cells).arg(schema::CellCount));
+    return Status::success();
+}
+
+Status readCellRecords(DataControl &cases, QStringList &records)
+{
+    records.clear();
+    for (int k = 0; k < schema::CellCount; ++k) {
+        if (cases.eof())
+            return Status::failure(ErrorCode::WrongRecordCount, QStringLiteral("La table Cases a moins de %1 enregistrements.").arg(schema::CellCount));
+        records << cases.value(schema::TextField);
+        if (Status moved = cases.moveNext(); !moved)
+            return moved;
+    }
+    return Status::success();
+}
+
+Status writeCellRecords(DataControl &cases, const QStringList &records)
+{
+    Connection *connection = cases.connection();
+    if (!connection || !connection->isOpen())
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Le fichier de la grille n'est pas ouvert."));
+    if (records.size() != schema::CellCount)
+        return Status::failure(ErrorCode::WrongRecordCount, QStringLiteral("Il faut %1 cases.").arg(schema::CellCount));
+    QSqlDatabase &db = connection->db();
+    if (!db.transaction())
+        return sqlFailure(QStringLiteral("Enregistrement de « %1 »").arg(connection->path()), db.lastError());
+    auto fail = [&](const Status &status) {
+        db.rollback();
+        return status;
+    };
+    QSqlQuery ids(db);
+    ids.setForwardOnly(true);
+    if (!ids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(schema::Cases))))
+        return fail(sqlFailure(QStringLiteral("Enregistrement de « %1 »").arg(connection->path()), ids.lastError()));
+    QList<qint64> rowIds;
+    while (ids.next())
+        rowIds << ids.value(0).toLongLong();
+    ids.finish();
+    if (rowIds.size() != schema::CellCount)
+        return fail(Status::failure(ErrorCode::WrongRecordCount,
+            QStringLiteral("« %1 » contient %2 cases au lieu de %3.").arg(connection->path()).arg(rowIds.size()).arg(schema::CellCount)));
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(schema::quoted(schema::Cases), schema::quoted(schema::TextField)));
+    for (int k = 0; k < schema::CellCount; ++k) {
+        update.addBindValue(records[k]);
+        update.addBindValue(rowIds[k]);
+        if (!update.exec())
+            return fail(sqlFailure(QStringLiteral("Enregistrement de « %1 »").arg(connection->path()), update.lastError()));
+    }
+    update.finish();
+    if (!db.commit())
+        return fail(sqlFailure(QStringLiteral("Enregistrement de « %1 »").arg(connection->path()), db.lastError()));
+    // The cursor's view of the records is stale now; it ends past the last one.
+    cases.requery();
+    cases.moveToEnd();
+    return Status::success();
+}
+
+} // namespace vorane::gridfile

@@ -1,0 +1,72 @@
+// What a test cannot wait for: message boxes, file and printer dialogs, one-shot timers.
+//
+// Windows ask `dialogs()` for every message box and dialog, and arm `OneShot` timers
+// instead of QTimer. The program uses the real dialogs and real time; tests install
+// scripted dialogs and a manual clock that they move forward themselves.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+class QPrinter;
+class QTimer;
+
+namespace vorane::ui {
+
+enum class Answer { Ok, Yes, No, Cancel };
+enum class Buttons { Ok, YesNoCancel };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A message box with the given title and buttons, no icon; returns the answer.
+    virtual Answer message(QWidget *parent, const QString &text, const QString &title, Buttons buttons) = 0;
+    // Save dialog with the overwrite prompt; no default extension. Empty on Cancel.
+    virtual std::optional<QString> saveFileName(QWidget *parent, const QString &filter) = 0;
+    // Open dialog. Empty on Cancel.
+    virtual std::optional<QString> openFileName(QWidget *parent, const QString &filter) = 0;
+    // The printer dialog; false when the user cancels or no printer can be had.
+    virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
+};
+
+Dialogs &dialogs();
+// Replaces the dialogs (tests); null puts the real ones back. Not owned.
+void setDialogs(Dialogs *replacement);
+
+// The file dialogs' only filter.
+inline const QString GridFilter = QStringLiteral("(*.mdb)");
+
+// A one-shot timer armed by giving it an interval and disarmed by interval 0.
+class OneShot : public QObject {
+    Q_OBJECT
+public:
+    explicit OneShot(QObject *parent = nullptr);
+    ~OneShot() override;
+
+    void setInterval(int milliseconds);
+    int interval() const { return m_interval; }
+    bool armed() const { return m_interval > 0; }
+
+    // Switches every OneShot to a manual clock (tests) or back to real time.
+    static void useManualClock(bool manual);
+    static bool manualClock();
+    // Moves the manual clock forward, firing the timers that fall due, in due order.
+    static void advance(int milliseconds);
+    // Fires everything armed, however far away, until nothing is armed (bounded).
+    static void runAll();
+
+signals:
+    void timeout();
+
+private:
+    void fire();
+
+    int m_interval = 0;
+    qint64 m_due = 0;
+    QTimer *m_timer = nullptr;
+};
+
+} // namespace vorane::ui

@@ -1,0 +1,133 @@
+// Shared test fixtures.
+#include "support/TestSupport.h"
+
+#include "storage/DataFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace vorane::test {
+
+ScriptedDialogs::ScriptedDialogs()
+{
+    ui::setDialogs(this);
+    ui::OneShot::useManualClock(true);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    ui::setDialogs(nullptr);
+}
+
+ui::Answer ScriptedDialogs::message(QWidget *, const QString &text, const QString &title, ui::Buttons buttons)
+{
+    shown << Shown{text, title, buttons};
+    if (answers.empty())
+        return buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::Yes;
+    const ui::Answer answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::saveFileName(QWidget *, const QString &)
+{
+    ++fileDialogs;
+    if (fileNames.empty())
+        return std::nullopt;
+    auto name = fileNames.front();
+    fileNames.pop_front();
+    return name;
+}
+
+std::optional<QString> ScriptedDialogs::openFileName(QWidget *parent, const QString &filter)
+{
+    return saveFileName(parent, filter);
+}
+
+bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter &printer)
+{
+    ++printerDialogs;
+    if (printToPdf.isEmpty())
+        return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printToPdf);
+    return true;
+}
+
+QString builtDataDirectory()
+{
+    return qEnvironmentVariable("VORANE_DATA_DIR");
+}
+
+QString makeGrid(const QTemporaryDir &dir, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    const QString built = QDir(builtDataDirectory()).filePath(QStringLiteral("fichmod.mod"));
+    if (QFile::exists(built)) {
+        QFile::copy(built, path);
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    } else {
+        datafiles::writeTemplate(path);
+    }
+    return path;
+}
+
+QString makeDictionary(const QTemporaryDir &dir, const std::map<int, QStringList> &columns, const QString &name)
+{
+    const QString path = dir.filePath(name);
+    datafiles::writeDictionary(path, columns);
+    return path;
+}
+
+namespace {
+template <class F>
+auto withDatabase(const QString &path, F &&use)
+{
+    const QString name = QStringLiteral("test-direct");
+    decltype(use(std::declval<QSqlDatabase &>())) result{};
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (db.open())
+            result = use(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+} // namespace
+
+bool execOn(const QString &path, const QString &sql, const QVariantList &values)
+{
+    return withDatabase(path, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        query.prepare(sql);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        const bool ok = query.exec();
+        if (!ok)
+            qWarning("SQL failed: %s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        return ok;
+    });
+}
+
+QVariant queryOn(const QString &path, const QString &sql, const QVariantList &values)
+{
+    return withDatabase(path, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        query.prepare(sql);
+        for (const QVariant &v : values)
+            query.addBindValue(v);
+        if (query.exec() && query.next())
+            return query.value(0);
+        return QVariant();
+    });
+}
+
+} // namespace vorane::test

@@ -1,0 +1,54 @@
+// Shared test fixtures: scripted dialogs, a manual clock, temporary grids and dictionaries.
+#pragma once
+
+#include "storage/Status.h"
+#include "ui/Seams.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <deque>
+#include <map>
+
+namespace vorane::test {
+
+// Answers message boxes and dialogs from queues, and records what was shown.
+class ScriptedDialogs : public ui::Dialogs {
+public:
+    struct Shown { QString text, title; ui::Buttons buttons; };
+
+    ScriptedDialogs();  // installs itself, and the manual clock
+    ~ScriptedDialogs() override; // puts the real dialogs back
+
+    std::deque<ui::Answer> answers;                 // next message answers (Ok/Yes when empty)
+    std::deque<std::optional<QString>> fileNames;   // next file dialog results (Cancel when empty)
+    QString printToPdf;                             // printer dialog prints into this PDF; empty: cancel
+    QList<Shown> shown;
+    int fileDialogs = 0;
+    int printerDialogs = 0;
+
+    ui::Answer message(QWidget *parent, const QString &text, const QString &title, ui::Buttons buttons) override;
+    std::optional<QString> saveFileName(QWidget *parent, const QString &filter) override;
+    std::optional<QString> openFileName(QWidget *parent, const QString &filter) override;
+    bool choosePrinter(QWidget *parent, QPrinter &printer) override;
+};
+
+// The built data directory (dictionary, template, pointers).
+QString builtDataDirectory();
+
+// A copy of the built template at dir/name; returns its path.
+QString makeGrid(const QTemporaryDir &dir, const QString &name = QStringLiteral("grille.mdb"));
+
+// A small dictionary at dir/name from the given columns; returns its path.
+QString makeDictionary(const QTemporaryDir &dir, const std::map<int, QStringList> &columns,
+                       const QString &name = QStringLiteral("crucidic.don"));
+
+// Runs an SQL statement on a file directly (fixture set-up); fails the test on error.
+bool execOn(const QString &path, const QString &sql, const QVariantList &values = {});
+// Reads one value with a query on a file directly (checks).
+QVariant queryOn(const QString &path, const QString &sql, const QVariantList &values = {});
+
+} // namespace vorane::test
