@@ -2,9 +2,11 @@
 //
 // Every window class is a top-level widget deleted when it closes (Qt::WA_DeleteOnClose),
 // so a window that has been unloaded is simply absent here, and loading it again builds
-// it afresh from its design.
+// it afresh from its design. Deletion comes a moment after the close; Qt clears the
+// window's WA_DeleteOnClose when it accepts the close, which marks it as unloaded already.
 #pragma once
 
+#include <QGuiApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,14 +23,17 @@ QPointer<W> &formSlot()
 template <class W>
 W *loaded()
 {
-    return formSlot<W>().data();
+    W *window = formSlot<W>().data();
+    if (window && !window->testAttribute(Qt::WA_DeleteOnClose))
+        return nullptr;
+    return window;
 }
 
 // Loads the window without showing it (its constructor is its load step).
 template <class W>
 W *load()
 {
-    if (!formSlot<W>())
+    if (!loaded<W>())
         formSlot<W>() = new W();
     return formSlot<W>().data();
 }
@@ -41,8 +46,11 @@ W *show()
     if (window->isMinimized())
         window->showNormal();
     window->show();
-    window->raise();
-    window->activateWindow();
+    // The offscreen platform (tests) has no window stacking.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+        window->raise();
+        window->activateWindow();
+    }
     return window;
 }
 

@@ -1,0 +1,283 @@
+// The menu's New and Open, the size dialog, and the globals fixed at the first menu load.
+#include "editor/FrmVorane.h"
+#include "startup/FrmAtt.h"
+#include "startup/FrmMenu.h"
+#include "startup/FrmVerHor.h"
+#include "startup/Globals.h"
+#include "storage/Schema.h"
+#include "support/TestSupport.h"
+#include "ui/Forms.h"
+#include "ui/ImageButton.h"
+#include "words/FrmDic.h"
+#include "words/FrmMot.h"
+
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vorane;
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+void closeAll()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+class StartupTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void globalsAreFixedAtTheFirstLoadOnly();
+    void cancelledDialogsSayNothing_data();
+    void cancelledDialogsSayNothing();
+    void newCopiesTheTemplateAndShowsTheSizeDialog_data();
+    void newCopiesTheTemplateAndShowsTheSizeDialog();
+    void newWithoutTemplateSaysE1AndKeepsTheMenu();
+    void openRefusesWhatIsNotAGrid_data();
+    void openRefusesWhatIsNotAGrid();
+    void openShowsTheWaitWindow();
+    void sideWindowsAreSingleInstances();
+    void clickBorderGoesAfter300ms();
+    void sizeDialogShowsTheStoredSizeAndWritesTheChoice();
+    void sizeDialogCancelReturnsToTheMenu();
+
+private:
+    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void StartupTests::init()
+{
+    m_dialogs = std::make_unique<test::ScriptedDialogs>();
+    m_dir = std::make_unique<QTemporaryDir>();
+    globals().StartupDone = 1;
+    globals().DataDirectory = m_dir->path();
+    globals().LineBreak = QStringLiteral("\r\n");
+    globals().GridFilePath.clear();
+    QFile::copy(QDir(test::builtDataDirectory()).filePath(QStringLiteral("fichmod.mod")), m_dir->filePath(QStringLiteral("fichmod.mod")));
+}
+
+void StartupTests::cleanup()
+{
+    closeAll();
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+void StartupTests::globalsAreFixedAtTheFirstLoadOnly()
+{
+    Globals fresh;
+    fresh.firstLoad(QStringLiteral("/first"));
+    fresh.firstLoad(QStringLiteral("/second"));
+    QCOMPARE(fresh.StartupDone, qint16(1));
+    QCOMPARE(fresh.DataDirectory, QStringLiteral("/first"));
+    QCOMPARE(fresh.LineBreak, QStringLiteral("\r\n"));
+    QCOMPARE(fresh.dataFile(QStringLiteral("fichmod.mod")), QStringLiteral("/first/fichmod.mod"));
+}
+
+void StartupTests::cancelledDialogsSayNothing_data()
+{
+    QTest::addColumn<int>("image");
+    QTest::newRow("New") << 1;
+    QTest::newRow("Open") << 2;
+}
+
+void StartupTests::cancelledDialogsSayNothing()
+{
+    QFETCH(int, image);
+    frmMenu *menu = ui::show<frmMenu>();
+    menu->Image[image]->click();
+    QCOMPARE(m_dialogs->fileDialogs, 1);
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(ui::loaded<frmMenu>());
+    QVERIFY(!ui::loaded<frmVerHor>());
+    QVERIFY(!ui::loaded<frmVorane>());
+    QVERIFY(globals().GridFilePath.isEmpty());
+}
+
+void StartupTests::newCopiesTheTemplateAndShowsTheSizeDialog_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("existsBefore");
+    QTest::newRow("new file with extension") << QStringLiteral("grille.mdb") << false;
+    QTest::newRow("name typed without extension") << QStringLiteral("sans_extension") << false;
+    QTest::newRow("existing file replaced") << QStringLiteral("ancienne.mdb") << true;
+}
+
+void StartupTests::newCopiesTheTemplateAndShowsTheSizeDialog()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, existsBefore);
+    const QString path = m_dir->filePath(name);
+    if (existsBefore) {
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old content");
+    }
+    m_dialogs->fileNames.push_back(path);
+    ui::show<frmMenu>()->Image[1]->click();
+
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(fileHash(path), fileHash(m_dir->filePath(QStringLiteral("fichmod.mod"))));
+    QCOMPARE(globals().GridFilePath, path);
+    QVERIFY(ui::loaded<frmVerHor>());
+    QVERIFY(!ui::loaded<frmMenu>());
+    QVERIFY(!QFile::exists(m_dir->filePath(name + QStringLiteral(".mdb"))));
+}
+
+void StartupTests::newWithoutTemplateSaysE1AndKeepsTheMenu()
+{
+    QFile::remove(m_dir->filePath(QStringLiteral("fichmod.mod")));
+    const QString path = m_dir->filePath(QStringLiteral("grille.mdb"));
+    globals().GridFilePath = QStringLiteral("before");
+    m_dialogs->fileNames.push_back(path);
+    ui::show<frmMenu>()->Image[1]->click();
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("ERREUR"));
+    QVERIFY(m_dialogs->shown[0].text.startsWith(QStringLiteral("E1 ")));
+    QVERIFY(m_dialogs->shown[0].text.endsWith(QStringLiteral(" Erreur fichier.")));
+    QCOMPARE(globals().GridFilePath, QStringLiteral("before"));
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(ui::loaded<frmMenu>());
+    QVERIFY(!ui::loaded<frmVerHor>());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 0);
+}
+
+void StartupTests::openRefusesWhatIsNotAGrid_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("text file") << QByteArray("N ligne;N colonne\n7;7\n");
+    QTest::newRow("random bytes") << QByteArray::fromHex("00ff13377aa5c3") .repeated(500);
+}
+
+void StartupTests::openRefusesWhatIsNotAGrid()
+{
+    QFETCH(QByteArray, content);
+    const QString path = m_dir->filePath(QStringLiteral("pas_une_grille.mdb"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    const QByteArray before = fileHash(path);
+    m_dialogs->fileNames.push_back(path);
+    ui::show<frmMenu>()->Image[2]->click();
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("ERREUR"));
+    QVERIFY(QRegularExpression(QStringLiteral("^E2 \\d+ Erreur fichier\\.$")).match(m_dialogs->shown[0].text).hasMatch());
+    QVERIFY(ui::loaded<frmMenu>());
+    QVERIFY(!ui::loaded<frmVorane>());
+    QVERIFY(!ui::loaded<frmAtt>());
+    QCOMPARE(fileHash(path), before);
+}
+
+void StartupTests::openShowsTheWaitWindow()
+{
+    const QString path = test::makeGrid(*m_dir);
+    m_dialogs->fileNames.push_back(path);
+    ui::show<frmMenu>()->Image[2]->click();
+
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QCOMPARE(globals().GridFilePath, path);
+    QVERIFY(ui::loaded<frmVorane>());
+    QVERIFY(ui::loaded<frmAtt>());
+    QVERIFY(!ui::loaded<frmMenu>());
+}
+
+void StartupTests::sideWindowsAreSingleInstances()
+{
+    frmMenu *menu = ui::show<frmMenu>();
+    menu->Image[3]->click();
+    frmMot *first = ui::loaded<frmMot>();
+    QVERIFY(first);
+    menu->Image[3]->click();
+    QCOMPARE(ui::loaded<frmMot>(), first);
+    menu->Image[4]->click();
+    QVERIFY(ui::loaded<frmDic>());
+    QVERIFY(ui::loaded<frmMenu>());
+    int windows = 0;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        windows += w->objectName() == QLatin1String("frmMot") ? 1 : 0;
+    QCOMPARE(windows, 1);
+}
+
+void StartupTests::clickBorderGoesAfter300ms()
+{
+    frmMenu *menu = ui::show<frmMenu>();
+    menu->Image[3]->click();
+    QCOMPARE(menu->Image[3]->borderStyle(), 1);
+    ui::OneShot::advance(299);
+    QCOMPARE(menu->Image[3]->borderStyle(), 1);
+    ui::OneShot::advance(1);
+    QCOMPARE(menu->Image[3]->borderStyle(), 0);
+    QVERIFY(!menu->Timer1->armed());
+}
+
+void StartupTests::sizeDialogShowsTheStoredSizeAndWritesTheChoice()
+{
+    const QString path = test::makeGrid(*m_dir);
+    QVERIFY(test::execOn(path, QStringLiteral("UPDATE Parametres SET \"N ligne\" = '12', \"N colonne\" = '9'")));
+    globals().GridFilePath = path;
+    frmVerHor *dialog = ui::show<frmVerHor>();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Definition de la surface de la vorane"));
+    QCOMPARE(dialog->Combo1->currentText(), QStringLiteral("9"));
+    QCOMPARE(dialog->Combo2->currentText(), QStringLiteral("12"));
+    QCOMPARE(dialog->Combo1->count(), 19);
+    QCOMPARE(dialog->Combo2->count(), 22);
+    QCOMPARE(dialog->Combo2->itemText(21), QStringLiteral("28"));
+
+    dialog->Combo1->setCurrentText(QStringLiteral("25"));
+    dialog->Combo2->setCurrentText(QStringLiteral("28"));
+    dialog->cmdFermer->click();
+    QVERIFY(dialog->Frame1->isHidden());
+    QVERIFY(dialog->cmdFermer->isHidden());
+    QCOMPARE(globals().RowCount, 28.0f);
+    QCOMPARE(globals().ColumnCount, 25.0f);
+    QVERIFY(!ui::loaded<frmVorane>());
+    ui::OneShot::advance(100);
+    QVERIFY(ui::loaded<frmVorane>());
+    // The record takes the choice when the dialog unloads.
+    dialog->close();
+    QCOMPARE(test::queryOn(path, QStringLiteral("SELECT \"N ligne\" FROM Parametres")).toString(), QStringLiteral("28"));
+    QCOMPARE(test::queryOn(path, QStringLiteral("SELECT \"N colonne\" FROM Parametres")).toString(), QStringLiteral("25"));
+}
+
+void StartupTests::sizeDialogCancelReturnsToTheMenu()
+{
+    const QString path = test::makeGrid(*m_dir);
+    globals().GridFilePath = path;
+    frmVerHor *dialog = ui::show<frmVerHor>();
+    dialog->Combo1->setCurrentText(QStringLiteral("10"));
+    dialog->cmdAnnuler->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ui::loaded<frmVerHor>());
+    QVERIFY(ui::loaded<frmMenu>());
+    QVERIFY(QFile::exists(path));
+    QCOMPARE(test::queryOn(path, QStringLiteral("SELECT \"N colonne\" FROM Parametres")).toString(), QStringLiteral("10"));
+    QCOMPARE(test::queryOn(path, QStringLiteral("SELECT count(*) FROM Cases")).toInt(), 700);
+}
+
+QTEST_MAIN(StartupTests)
+#include "StartupTests.moc"
