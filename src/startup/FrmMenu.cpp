@@ -78,6 +78,7 @@ void frmMenu::buildTitleBlock()
         label->setFont(ui::designFont(QStringLiteral("MS Serif"), 12));
         ui::setColours(label, colours::Grey, colours::WindowText);
         place(label, t.x, t.y, t.w, t.h);
+        ui::fitText(label);
     }
     auto *line6 = new QFrame(Frame1);
     line6->setObjectName(QStringLiteral("Line6"));
@@ -135,6 +136,7 @@ void frmMenu::buildEntries()
         caption->setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 9.75, true, true));
         ui::setTextColour(caption, colours::DarkRed);
         place(caption, 1080, e.labelY, 3555, 315);
+        ui::fitText(caption);
     }
     connect(Image[1], &ui::ImageButton::clicked, this, &frmMenu::newGrid);
     connect(Image[2], &ui::ImageButton::clicked, this, &frmMenu::openGrid);

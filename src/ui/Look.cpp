@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImage>
+#include <QLabel>
 #include <QPalette>
 #include <QPixmap>
 #include <QScreen>
@@ -85,6 +86,15 @@ QFont designFont(const QString &family, double points, bool bold, bool italic, b
     font.setItalic(italic);
     font.setUnderline(underline);
     return font;
+}
+
+void fitText(QLabel *label)
+{
+    QFont font = label->font();
+    const int room = label->contentsRect().width() - 2;
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
 }
 
 void centre(QWidget *window)

@@ -30,6 +30,10 @@ void setTextColour(QWidget *widget, Colour text);
 // the nearest family the system has.
 QFont designFont(const QString &family, double points, bool bold = false, bool italic = false, bool underline = false);
 
+// Narrows a label's font until its text fits its design width: the system's fonts
+// standing in for the designs' are often wider.
+void fitText(class QLabel *label);
+
 // Centres a top-level window of the given outer size (in pixels) on its screen.
 void centre(QWidget *window);
 
