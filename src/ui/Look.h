@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 
+class QLabel;
 class QWidget;
 
 namespace vorane::ui {
@@ -32,7 +33,7 @@ QFont designFont(const QString &family, double points, bool bold = false, bool i
 
 // Narrows a label's font until its text fits its design width: the system's fonts
 // standing in for the designs' are often wider.
-void fitText(class QLabel *label);
+void fitText(QLabel *label);
 
 // Centres a top-level window of the given outer size (in pixels) on its screen.
 void centre(QWidget *window);
