@@ -20,7 +20,8 @@ namespace vorane::datafiles {
 std::optional<QString> dictionaryForm(const QString &word)
 {
     QString folded;
-    for (const QChar c : word) {
+    // Composed first, so that a letter followed by its accent counts as one accented letter.
+    for (const QChar c : word.normalized(QString::NormalizationForm_C)) {
         if (!c.isLetter())
             return std::nullopt;
         if (c == QChar(0x0153) || c == QChar(0x0152)) { // œ Œ

@@ -121,12 +121,20 @@ Status writeCellRecords(DataControl &cases, const QStringList &records)
     if (records.size() != schema::CellCount)
         return Status::failure(ErrorCode::WrongRecordCount, QStringLiteral("Il faut %1 cases.").arg(schema::CellCount));
     QSqlDatabase &db = connection->db();
-    if (!db.transaction())
-        return sqlFailure(QStringLiteral("Enregistrement de « %1 »").arg(connection->path()), db.lastError());
+    // Taking the write lock at the start lets the busy timeout wait for another writer; a
+    // deferred transaction that has read first would be refused at once instead.
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return sqlFailure(QStringLiteral("Enregistrement de « %1 »").arg(connection->path()), begin.lastError());
+    begin.finish();
     auto fail = [&](const Status &status) {
         db.rollback();
         return status;
     };
+    // A value still pending in the bound field is older than this save: it goes first, so
+    // that the save overwrites it rather than being overwritten when the cursor moves on.
+    if (Status pending = cases.writeBack(); !pending)
+        return fail(pending);
     QSqlQuery ids(db);
     ids.setForwardOnly(true);
     if (!ids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(schema::Cases))))

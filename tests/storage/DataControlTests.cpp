@@ -1,0 +1,353 @@
+// The record cursor: stored order, moves, NULL, bound write-back, deletes, appends, sharing a file.
+#include "StorageFixtures.h"
+#include "support/TestSupport.h"
+
+#include "storage/DataControl.h"
+#include "storage/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace vorane;
+
+class DataControlTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void storedOrder_data();
+    void storedOrder();
+    void firstNextEof();
+    void nullReadsAsEmpty();
+    void writeBack_data();
+    void writeBack();
+    void pendingValueNotWrittenPastEnd();
+    void failedWriteBackStaysOnItsRecord();
+    void deleteThenFollowingRecord();
+    void deleteAtEndFails();
+    void addRecordAtEnd();
+    void twoControlsShareOneFile();
+    void writeWaitsForAnotherWriter();
+    void nothingCreated_data();
+    void nothingCreated();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void DataControlTests::storedOrder_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("expected");
+
+    QStringList rows, columns;
+    for (int r = 1; r <= 28; ++r)
+        rows << QString::number(r);
+    for (int c = 0; c < 25; ++c)
+        columns << QString(QChar(u'A' + c));
+    QTest::newRow("DefH labels 1..28") << schema::DefH << schema::LabelField << rows;
+    QTest::newRow("DefV labels A..Y") << schema::DefV << schema::LabelField << columns;
+    QTest::newRow("Parametres single record") << schema::Parametres << schema::RowsField << QStringList{QStringLiteral("7")};
+}
+
+void DataControlTests::storedOrder()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, field);
+    QFETCH(QStringList, expected);
+    DataControl control(table);
+    control.setDatabaseName(test::makeGrid(m_dir));
+    QVERIFY(control.open());
+    QCOMPARE(control.position(), 0);
+    QStringList seen;
+    while (!control.eof()) {
+        seen << control.value(field);
+        QVERIFY(control.moveNext());
+    }
+    QCOMPARE(seen, expected);
+}
+
+void DataControlTests::firstNextEof()
+{
+    DataControl control(schema::DefV);
+    control.setDatabaseName(test::makeGrid(m_dir));
+    QVERIFY(control.open());
+    QCOMPARE(control.recordCount(), 25);
+    for (int i = 0; i < 25; ++i) {
+        QVERIFY(!control.eof());
+        QVERIFY(control.moveNext());
+    }
+    QVERIFY(control.eof());
+    QCOMPARE(control.value(schema::LabelField), QString());
+    // Moving on past the end stays past the end, quietly.
+    QVERIFY(control.moveNext());
+    QVERIFY(control.eof());
+    QVERIFY(control.moveFirst());
+    QVERIFY(!control.eof());
+    QCOMPARE(control.value(schema::LabelField), QStringLiteral("A"));
+}
+
+void DataControlTests::nullReadsAsEmpty()
+{
+    const QString path = test::makeGrid(m_dir);
+    QVERIFY(test::execOn(path, QStringLiteral("UPDATE Cases SET Texte = NULL WHERE rowid = 1")));
+    QVERIFY(test::execOn(path, QStringLiteral("UPDATE Cases SET Texte = 'Q' WHERE rowid = 2")));
+    DataControl cases(schema::Cases);
+    cases.setDatabaseName(path);
+    QVERIFY(cases.open());
+    QVERIFY(cases.value(schema::TextField).isEmpty());
+    QVERIFY(cases.moveNext());
+    QCOMPARE(cases.value(schema::TextField), QStringLiteral("Q"));
+}
+
+// How a pending value leaves the control: by a move or by unloading, never before.
+void DataControlTests::writeBack_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("moveNext writes") << "moveNext" << true;
+    QTest::newRow("moveFirst writes") << "moveFirst" << true;
+    QTest::newRow("moveToEnd writes") << "moveToEnd" << true;
+    QTest::newRow("unload writes") << "unload" << true;
+    QTest::newRow("destruction writes") << "destroy" << true;
+    QTest::newRow("writeBack writes") << "writeBack" << true;
+    QTest::newRow("deleting the record drops it") << "delete" << false;
+}
+
+void DataControlTests::writeBack()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, written);
+    const QString path = test::makeGrid(m_dir);
+    auto control = std::make_unique<DataControl>(schema::DefH);
+    control->setDatabaseName(path);
+    QVERIFY(control->open());
+    QVERIFY(control->moveNext()); // record 2
+    control->setValue(schema::DefHField, QStringLiteral("Fleuve d'Égypte"));
+    QVERIFY(control->hasPendingValue());
+    QCOMPARE(control->value(schema::DefHField), QStringLiteral("Fleuve d'Égypte"));
+    const QString sql = QStringLiteral("SELECT \"Définitions horizontales\" FROM DefH WHERE \"N°\" = '2'");
+    QCOMPARE(test::queryOn(path, sql).toString(), QString()); // not before
+
+    if (how == "moveNext") QVERIFY(control->moveNext());
+    else if (how == "moveFirst") QVERIFY(control->moveFirst());
+    else if (how == "moveToEnd") QVERIFY(control->moveToEnd());
+    else if (how == "unload") QVERIFY(control->unload());
+    else if (how == "destroy") control.reset();
+    else if (how == "writeBack") QVERIFY(control->writeBack());
+    else if (how == "delete") QVERIFY(control->deleteCurrent());
+
+    if (control)
+        QVERIFY(!control->hasPendingValue());
+    QCOMPARE(test::queryOn(path, sql).toString(), written ? QStringLiteral("Fleuve d'Égypte") : QString());
+    if (how == "moveNext") // the next record shows its own value, not the one just written
+        QCOMPARE(control->value(schema::DefHField), QString());
+}
+
+void DataControlTests::pendingValueNotWrittenPastEnd()
+{
+    const QString path = test::makeGrid(m_dir);
+    DataControl control(schema::Parametres);
+    control.setDatabaseName(path);
+    QVERIFY(control.open());
+    QVERIFY(control.moveNext());
+    QVERIFY(control.eof());
+    control.setValue(schema::RowsField, QStringLiteral("12"));
+    QVERIFY(!control.hasPendingValue());
+    QVERIFY(control.unload());
+    QCOMPARE(test::columnOn(path, QStringLiteral("SELECT \"N ligne\" FROM Parametres")), QStringList{QStringLiteral("7")});
+}
+
+// A value the file refused belongs to its record: it must not follow the cursor onto the next one.
+void DataControlTests::failedWriteBackStaysOnItsRecord()
+{
+    const QString path = test::makeGrid(m_dir);
+    QVERIFY(test::execOn(path, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Cases WHEN OLD.rowid = 1 "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    DataControl cases(schema::Cases);
+    cases.setDatabaseName(path);
+    QVERIFY(cases.open());
+    cases.setValue(schema::TextField, QStringLiteral("Z"));
+    const Status moved = cases.moveNext();
+    QVERIFY(!moved);
+    QVERIFY(!moved.message.isEmpty());
+    QCOMPARE(cases.value(schema::TextField), QString());
+    QVERIFY(cases.moveNext());
+    QVERIFY(cases.unload());
+    const QStringList stored = test::casesOn(path);
+    QCOMPARE(stored.value(0), QString());
+    QCOMPARE(stored.value(1), QString());
+    QCOMPARE(stored.value(2), QString());
+}
+
+void DataControlTests::deleteThenFollowingRecord()
+{
+    const QString path = test::makeGrid(m_dir);
+    DataControl defH(schema::DefH);
+    defH.setDatabaseName(path);
+    QVERIFY(defH.open());
+    QVERIFY(defH.moveNext());
+    QVERIFY(defH.moveNext()); // record "3"
+    QVERIFY(defH.deleteCurrent());
+    QCOMPARE(defH.value(schema::LabelField), QStringLiteral("4"));
+    QCOMPARE(defH.recordCount(), 27);
+    QVERIFY(defH.deleteCurrent());
+    QCOMPARE(defH.value(schema::LabelField), QStringLiteral("5"));
+    QVERIFY(defH.moveNext());
+    QCOMPARE(defH.value(schema::LabelField), QStringLiteral("6"));
+    QVERIFY(defH.unload());
+    QStringList expected;
+    for (int r = 1; r <= 28; ++r)
+        if (r != 3 && r != 4)
+            expected << QString::number(r);
+    QCOMPARE(test::columnOn(path, QStringLiteral("SELECT \"N°\" FROM DefH ORDER BY rowid")), expected);
+}
+
+void DataControlTests::deleteAtEndFails()
+{
+    DataControl defV(schema::DefV);
+    defV.setDatabaseName(test::makeGrid(m_dir));
+    QVERIFY(defV.open());
+    QVERIFY(defV.moveToEnd());
+    QVERIFY(defV.moveFirst());
+    for (int i = 0; i < 24; ++i)
+        QVERIFY(defV.moveNext());
+    QCOMPARE(defV.value(schema::LabelField), QStringLiteral("Y"));
+    QVERIFY(defV.deleteCurrent()); // the last record: the cursor is then past the end
+    QVERIFY(defV.eof());
+    const Status again = defV.deleteCurrent();
+    QVERIFY(!again);
+    QCOMPARE(again.code, ErrorCode::NoRecord);
+    QCOMPARE(defV.recordCount(), 24);
+}
+
+void DataControlTests::addRecordAtEnd()
+{
+    const QString path = test::makeGrid(m_dir);
+    DataControl defH(schema::DefH);
+    defH.setDatabaseName(path);
+    QVERIFY(defH.open());
+    QVERIFY(defH.moveNext());
+    QVERIFY(defH.addRecord({{schema::LabelField, QStringLiteral("29")}, {schema::DefHField, QStringLiteral("Ajoutée")}}));
+    QCOMPARE(defH.recordCount(), 29);
+    QCOMPARE(defH.value(schema::LabelField), QStringLiteral("2")); // the cursor stays
+    for (int i = 0; i < 27; ++i)
+        QVERIFY(defH.moveNext());
+    QCOMPARE(defH.value(schema::LabelField), QStringLiteral("29"));
+    QCOMPARE(defH.value(schema::DefHField), QStringLiteral("Ajoutée"));
+    QVERIFY(defH.moveNext());
+    QVERIFY(defH.eof());
+    QCOMPARE(test::columnOn(path, QStringLiteral("SELECT \"N°\" FROM DefH ORDER BY rowid")).last(), QStringLiteral("29"));
+}
+
+void DataControlTests::twoControlsShareOneFile()
+{
+    const QString path = test::makeGrid(m_dir);
+    DataControl first(schema::Cases), second(schema::Cases);
+    first.setDatabaseName(path);
+    second.setDatabaseName(path);
+    QVERIFY(first.open());
+    QVERIFY(second.open());
+    QVERIFY(second.moveNext());
+    QVERIFY(second.moveNext());
+    first.setValue(schema::TextField, QStringLiteral("K"));
+    QVERIFY(first.moveNext());
+    // Each keeps its own position; the other sees the value when it reaches the record.
+    QCOMPARE(first.position(), 1);
+    QCOMPARE(second.position(), 2);
+    second.setValue(schema::TextField, QStringLiteral("M"));
+    QVERIFY(second.moveFirst());
+    QCOMPARE(second.value(schema::TextField), QStringLiteral("K"));
+    QVERIFY(first.moveNext());
+    QCOMPARE(first.value(schema::TextField), QStringLiteral("M"));
+}
+
+// Another connection holds the file inside a write transaction for a moment: the write waits.
+void DataControlTests::writeWaitsForAnotherWriter()
+{
+    const QString path = test::makeGrid(m_dir);
+    DataControl cases(schema::Cases);
+    cases.setDatabaseName(path);
+    QVERIFY(cases.open());
+
+    std::promise<bool> locked;
+    std::future<bool> isLocked = locked.get_future();
+    std::thread writer([&] {
+        const QString name = QStringLiteral("storage-tests-writer");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            bool ok = db.open();
+            QSqlQuery query(db);
+            ok = ok && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            ok = ok && query.exec(QStringLiteral("UPDATE Cases SET Texte = 'W' WHERE rowid = 700"));
+            locked.set_value(ok);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            query.exec(QStringLiteral("COMMIT"));
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    const bool writerHasLock = isLocked.get();
+    cases.setValue(schema::TextField, QStringLiteral("R"));
+    const Status moved = cases.moveNext();
+    writer.join();
+    QVERIFY(writerHasLock);
+    QVERIFY2(moved, qPrintable(moved.message));
+    const QStringList stored = test::casesOn(path);
+    QCOMPARE(stored.first(), QStringLiteral("R"));
+    QCOMPARE(stored.last(), QStringLiteral("W"));
+}
+
+void DataControlTests::nothingCreated_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("code");
+    QTest::newRow("missing file") << "absent.mdb" << ErrorCode::FileMissing;
+    QTest::newRow("missing folder") << "absent/grille.mdb" << ErrorCode::FileMissing;
+    QTest::newRow("a folder") << "folder" << ErrorCode::FileMissing;
+    QTest::newRow("empty file") << "empty.mdb" << ErrorCode::NotADatabase;
+    QTest::newRow("empty name") << "" << ErrorCode::FileMissing;
+}
+
+void DataControlTests::nothingCreated()
+{
+    QFETCH(QString, name);
+    QFETCH(int, code);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    QFile empty(dir.filePath(QStringLiteral("empty.mdb")));
+    QVERIFY(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    const QStringList before = test::folderEntries(dir.path());
+    for (auto mode : {Connection::Mode::ReadWrite, Connection::Mode::ReadOnly}) {
+        DataControl control(schema::Cases);
+        control.setDatabaseName(name.isEmpty() ? QString() : dir.filePath(name));
+        const Status opened = control.open(mode);
+        QVERIFY(!opened);
+        QCOMPARE(opened.code, code);
+        QVERIFY(!opened.message.isEmpty());
+        QVERIFY(!control.isOpen());
+        QVERIFY(control.eof());
+        QVERIFY(!control.moveNext());
+    }
+    QCOMPARE(test::folderEntries(dir.path()), before);
+    QCOMPARE(QFileInfo(dir.filePath(QStringLiteral("empty.mdb"))).size(), 0);
+}
+
+int runDataControlTests(int argc, char **argv)
+{
+    DataControlTests tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "DataControlTests.moc"
