@@ -1,0 +1,140 @@
+// Definition tables: trimming to the grid's size and the printed blocks.
+#include "StorageFixtures.h"
+#include "support/TestSupport.h"
+
+#include "definitions/Definitions.h"
+#include "storage/DataControl.h"
+#include "storage/Schema.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vorane;
+
+namespace {
+
+QStringList labels(const QString &path, const QString &table)
+{
+    return test::columnOn(path, QStringLiteral("SELECT \"N°\" FROM %1 ORDER BY rowid").arg(table));
+}
+
+// Appends records labelled "+1", "+2"... to a table of a grid file.
+bool appendRecords(const QString &path, const QString &table, int count)
+{
+    for (int i = 1; i <= count; ++i)
+        if (!test::execOn(path, QStringLiteral("INSERT INTO %1 (\"N°\") VALUES (?)").arg(table), {QStringLiteral("+%1").arg(i)}))
+            return false;
+    return true;
+}
+
+} // namespace
+
+class DefinitionsTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void trim_data();
+    void trim();
+    void printedBlock_data();
+    void printedBlock();
+    void printedBlockAtMost28Lines();
+};
+
+void DefinitionsTests::trim_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<int>("added");   // records appended to the template's 28 or 25
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<int>("afterOne");
+    QTest::addColumn<int>("afterTwo");
+    QTest::newRow("7 rows of 28") << schema::DefH << 0 << 7 << 7 << 7;
+    QTest::newRow("28 rows of 28: exactly N") << schema::DefH << 0 << 28 << 28 << 28;
+    QTest::newRow("25 columns of 25: exactly N") << schema::DefV << 0 << 25 << 25 << 25;
+    QTest::newRow("fewer than N") << schema::DefV << 0 << 28 << 25 << 25;
+    QTest::newRow("7 columns of 25") << schema::DefV << 0 << 7 << 7 << 7;
+    QTest::newRow("one line added by the user") << schema::DefH << 1 << 28 << 28 << 28;
+    QTest::newRow("40 surplus: 10 left after one pass") << schema::DefV << 22 << 7 << 17 << 7;
+    QTest::newRow("30 surplus: gone in one pass") << schema::DefH << 10 << 8 << 8 << 8;
+}
+
+void DefinitionsTests::trim()
+{
+    QFETCH(QString, table);
+    QFETCH(int, added);
+    QFETCH(int, keep);
+    QFETCH(int, afterOne);
+    QFETCH(int, afterTwo);
+    QTemporaryDir dir;
+    const QString path = test::makeGrid(dir);
+    QVERIFY(appendRecords(path, table, added));
+    const QStringList before = labels(path, table);
+
+    DataControl control(table);
+    control.setDatabaseName(path);
+    QVERIFY(control.open());
+    QVERIFY(definitions::TrimDefinitions(control, keep));
+    QCOMPARE(control.recordCount(), afterOne);
+    QCOMPARE(labels(path, table), before.mid(0, keep) + before.mid(keep + 30));
+    QVERIFY(definitions::TrimDefinitions(control, keep));
+    QCOMPARE(control.recordCount(), afterTwo);
+    QCOMPARE(labels(path, table), before.mid(0, afterTwo));
+    QVERIFY(control.moveFirst());
+    QCOMPARE(control.value(schema::LabelField), before.first());
+}
+
+void DefinitionsTests::printedBlock_data()
+{
+    QTest::addColumn<QStringList>("definitions"); // of rows 1, 2, ...
+    QTest::addColumn<QStringList>("lines");       // after the heading and the line of two spaces
+    QTest::newRow("no definition") << QStringList{} << QStringList{};
+    QTest::newRow("rows 1, 2 and 4: stops at the empty row 3")
+        << QStringList{"Capitale", "Fleuve", "", "Oiseau"} << QStringList{"  1 - Capitale", "  2 - Fleuve"};
+    QTest::newRow("definition kept as written")
+        << QStringList{QStringLiteral("  Île d'Été ")} << QStringList{QStringLiteral("  1 -   Île d'Été ")};
+}
+
+void DefinitionsTests::printedBlock()
+{
+    QFETCH(QStringList, definitions);
+    QFETCH(QStringList, lines);
+    QTemporaryDir dir;
+    const QString path = test::makeGrid(dir);
+    for (int i = 0; i < definitions.size(); ++i)
+        QVERIFY(test::execOn(path, QStringLiteral("UPDATE DefH SET \"Définitions horizontales\" = ? WHERE rowid = ?"),
+                             {definitions[i], i + 1}));
+    DataControl defH(schema::DefH);
+    defH.setDatabaseName(path);
+    QVERIFY(defH.open());
+    const QString lineBreak = QStringLiteral("\r\n");
+    const QString block = definitions::printedBlock(defH, definitions::HorizontalHeading, schema::DefHField, lineBreak);
+    const QStringList expected = QStringList{QStringLiteral("  HORIZONTALEMENT:"), QStringLiteral("  ")} + lines;
+    QCOMPARE(block.split(lineBreak), expected);
+    QCOMPARE(test::columnOn(path, QStringLiteral("SELECT \"Définitions horizontales\" FROM DefH WHERE rowid <= ? ORDER BY rowid"),
+                            {definitions.size()}), definitions);
+}
+
+void DefinitionsTests::printedBlockAtMost28Lines()
+{
+    QTemporaryDir dir;
+    const QString path = test::makeGrid(dir);
+    QVERIFY(appendRecords(path, schema::DefV, 10));
+    QVERIFY(test::execOn(path, QStringLiteral("UPDATE DefV SET \"Définitions verticales\" = 'Def ' || \"N°\"")));
+    DataControl defV(schema::DefV);
+    defV.setDatabaseName(path);
+    QVERIFY(defV.open());
+    const QStringList lines = definitions::printedBlock(defV, definitions::VerticalHeading, schema::DefVField, QStringLiteral("\n"))
+                                  .split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2 + 28);
+    QCOMPARE(lines.first(), QStringLiteral("  VERTICALEMENT:"));
+    QCOMPARE(lines.at(2), QStringLiteral("  A - Def A"));
+    QCOMPARE(lines.at(26), QStringLiteral("  Y - Def Y"));
+    QCOMPARE(lines.last(), QStringLiteral("  +3 - Def +3"));
+}
+
+int runDefinitionsTests(int argc, char **argv)
+{
+    DefinitionsTests tests;
+    return QTest::qExec(&tests, argc, argv);
+}
+
+#include "DefinitionsTests.moc"
