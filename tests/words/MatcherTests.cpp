@@ -1,0 +1,259 @@
+// The pattern search rules, its agreement with the plain scans, and the word list model.
+#include "storage/DataControl.h"
+#include "storage/Dictionary.h"
+#include "storage/Schema.h"
+#include "support/TestSupport.h"
+#include "words/PatternMatcher.h"
+#include "words/WordListModel.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <random>
+
+using namespace vorane;
+
+namespace {
+
+WordColumn columnOf(int length, const QStringList &words)
+{
+    WordColumn column;
+    column.length = length;
+    column.words.assign(words.begin(), words.end());
+    column.buildIndex();
+    return column;
+}
+
+// A pattern of the column's length with `fixed` positions copied from one of its words
+// (any character, accented ones included), or random capitals when `fromWords` is false.
+QString randomPattern(const WordColumn &column, int fixed, bool fromWords, std::mt19937 &random)
+{
+    QString pattern(column.length, QLatin1Char('_'));
+    std::uniform_int_distribution<int> position(0, column.length - 1);
+    std::uniform_int_distribution<int> letter(0, 25);
+    std::uniform_int_distribution<size_t> pick(0, column.words.size() - 1);
+    const QString &word = column.words[pick(random)];
+    for (int i = 0; i < fixed; ++i) {
+        const int k = position(random);
+        pattern[k] = fromWords && k < word.size() ? word[k] : QChar(u'A' + letter(random));
+    }
+    return pattern;
+}
+
+} // namespace
+
+class MatcherTests : public QObject {
+    Q_OBJECT
+private slots:
+    void rules_data();
+    void rules();
+    void countCaption_data();
+    void countCaption();
+    void columnEndsAtFirstEmpty();
+    void fullDictionaryAgreesWithPlainScan();
+    void dictionaryScanWalksToTheEndAndBack();
+    void wordListFromNumbers();
+    void wordListCopyAndClear();
+    void wordListKeepsItsDictionary();
+};
+
+void MatcherTests::rules_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QStringList>("column");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("A__: A must stand first, lower case word found")
+        << 3 << QStringList{"ABC", "CAB", "aXe"} << "A__" << QStringList{"ABC", "aXe"};
+    QTest::newRow("_A_: the open positions hold anything")
+        << 3 << QStringList{"AAA", "BAB", "ABA"} << "_A_" << QStringList{"AAA", "BAB"};
+    QTest::newRow("__S: an S elsewhere in the word does not count")
+        << 3 << QStringList{"SOS", "SOT"} << "__S" << QStringList{"SOS"};
+    QTest::newRow("small letters in the pattern find capitals")
+        << 4 << QStringList{"ABRI", "abri", "Abri", "OBUS"} << "ab__" << QStringList{"ABRI", "abri", "Abri"};
+    QTest::newRow("all open: the whole column in stored order")
+        << 3 << QStringList{"ZUT", "ABC", "mer"} << "___" << QStringList{"ZUT", "ABC", "mer"};
+    QTest::newRow("a word stored twice is listed twice")
+        << 3 << QStringList{"ABC", "ABD", "ABC"} << "__C" << QStringList{"ABC", "ABC"};
+    QTest::newRow("no word fits")
+        << 3 << QStringList{"ABC", "DEF"} << "X__" << QStringList{};
+    QTest::newRow("three fixed letters")
+        << 5 << QStringList{"TERRE", "TENTE", "TERME", "VERRE"} << "TE_RE" << QStringList{"TERRE"};
+    QTest::newRow("a shorter word fails a fixed position beyond its end")
+        << 5 << QStringList{"ABC", "ABCDE"} << "___D_" << QStringList{"ABCDE"};
+    QTest::newRow("a shorter word passes open positions beyond its end")
+        << 5 << QStringList{"ABC", "XBCDE"} << "A____" << QStringList{"ABC"};
+    QTest::newRow("a longer word whose first letters fit is listed")
+        << 3 << QStringList{"ABCDE", "AXB"} << "AB_" << QStringList{"ABCDE"};
+    QTest::newRow("a digit goes through the plain test")
+        << 3 << QStringList{"A1B", "A2B", "a1c"} << "_1_" << QStringList{"A1B", "a1c"};
+    QTest::newRow("a digit beside a letter")
+        << 3 << QStringList{"A1B", "B1B", "a1c"} << "A1_" << QStringList{"A1B", "a1c"};
+    QTest::newRow("an accented capital finds the small accented letter, not the plain one")
+        << 3 << QStringList{"été", "ete", "ÉTÉ", "Été"} << "É__" << QStringList{"été", "ÉTÉ", "Été"};
+    QTest::newRow("an accented letter in a word does not hide a plain fixed letter")
+        << 5 << QStringList{"ÉLÈVE", "ELEVE", "élève"} << "_L__E" << QStringList{"ÉLÈVE", "ELEVE", "élève"};
+}
+
+// Every rule holds for the indexed search, the plain scan, the record-by-record scan of a
+// file through a cursor, and the dictionary loaded from that file.
+void MatcherTests::rules()
+{
+    QFETCH(int, length);
+    QFETCH(QStringList, column);
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, expected);
+
+    const WordColumn words = columnOf(length, column);
+    QCOMPARE(wordsAt(words, PatternMatch(words, pattern, length)), expected);
+    QCOMPARE(wordsAt(words, plainScan(words, pattern, length)), expected);
+
+    QTemporaryDir dir;
+    const QString path = test::makeDictionary(dir, {{length, column}});
+    DataControl abcd(schema::Abcd);
+    abcd.setDatabaseName(path);
+    QVERIFY(abcd.open(Connection::Mode::ReadOnly));
+    QCOMPARE(DictionaryScan(abcd, pattern, length), expected);
+    QCOMPARE(abcd.position(), 0);
+    QCOMPARE(DictionaryScan(abcd, pattern, length), expected);
+
+    Status status;
+    const auto loaded = Dictionary::load(path, &status);
+    QVERIFY2(loaded, qPrintable(status.message));
+    QCOMPARE(wordsAt(loaded->column(length), PatternMatch(loaded->column(length), pattern, length)), expected);
+}
+
+void MatcherTests::countCaption_data()
+{
+    QTest::addColumn<qsizetype>("count");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("none") << qsizetype(0) << "0 mot";
+    QTest::newRow("one") << qsizetype(1) << "1 mot";
+    QTest::newRow("two") << qsizetype(2) << "2 mots";
+    QTest::newRow("many") << qsizetype(12345) << "12345 mots";
+}
+
+void MatcherTests::countCaption()
+{
+    QFETCH(qsizetype, count);
+    QFETCH(QString, caption);
+    QCOMPARE(vorane::countCaption(count), caption);
+}
+
+// Column 3 stops at its empty value although words follow it; column 4 stops where its
+// records run out, above the end of the table.
+void MatcherTests::columnEndsAtFirstEmpty()
+{
+    QTemporaryDir dir;
+    const QString path = test::makeDictionary(dir, {{3, {"ABC", "ABD", "", "ABE"}}, {4, {"ABCD"}}, {5, {"A", "B", "C", "D", "E"}}});
+    Status status;
+    const auto loaded = Dictionary::load(path, &status);
+    QVERIFY2(loaded, qPrintable(status.message));
+    const WordColumn &three = loaded->column(3);
+    QCOMPARE(wordsAt(three, PatternMatch(three, "AB_", 3)), (QStringList{"ABC", "ABD"}));
+    QCOMPARE(loaded->column(4).size(), 1);
+
+    DataControl abcd(schema::Abcd);
+    abcd.setDatabaseName(path);
+    QVERIFY(abcd.open(Connection::Mode::ReadOnly));
+    QCOMPARE(DictionaryScan(abcd, "AB_", 3), (QStringList{"ABC", "ABD"}));
+    QCOMPARE(abcd.position(), 0);
+    QCOMPARE(DictionaryScan(abcd, "____", 4), QStringList{"ABCD"});
+    QCOMPARE(abcd.position(), 0);
+}
+
+// Seeded random patterns over every length of the real dictionary: letters copied from
+// words (so there are hits, accented ones going through the plain test), random capitals
+// (mostly no hits) and patterns with every position open.
+void MatcherTests::fullDictionaryAgreesWithPlainScan()
+{
+    Status status;
+    const auto dictionary = Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status);
+    QVERIFY2(dictionary, qPrintable(status.message));
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> lengths(schema::MinWordLength, schema::MaxWordLength);
+    std::uniform_int_distribution<int> fixedCount(0, 4);
+    for (int i = 0; i < 400; ++i) {
+        const WordColumn &column = dictionary->column(lengths(random));
+        QVERIFY(column.size() > 0);
+        const QString pattern = randomPattern(column, fixedCount(random), i % 4 != 3, random);
+        const auto indexed = PatternMatch(column, pattern, column.length);
+        const auto plain = plainScan(column, pattern, column.length);
+        QVERIFY2(indexed == plain, qPrintable(QStringLiteral("pattern %1: %2 against %3 words")
+                                                  .arg(pattern).arg(indexed.size()).arg(plain.size())));
+    }
+}
+
+// A column as long as the table is scanned to its last record without error, and the
+// cursor comes back to the first record for the next scan.
+void MatcherTests::dictionaryScanWalksToTheEndAndBack()
+{
+    QStringList longest;
+    for (int i = 0; i < 300; ++i)
+        longest << QStringLiteral("M%1").arg(i % 100, 2, 10, QLatin1Char('0'));
+    QTemporaryDir dir;
+    const QString path = test::makeDictionary(dir, {{3, longest}, {4, {"ABCD", "EFGH"}}});
+    DataControl abcd(schema::Abcd);
+    abcd.setDatabaseName(path);
+    QVERIFY(abcd.open(Connection::Mode::ReadOnly));
+    QCOMPARE(DictionaryScan(abcd, "___", 3), longest);
+    QCOMPARE(abcd.position(), 0);
+    QCOMPARE(DictionaryScan(abcd, "_07", 3), (QStringList{"M07", "M07", "M07"}));
+    QCOMPARE(abcd.position(), 0);
+    QCOMPARE(DictionaryScan(abcd, "E___", 4), QStringList{"EFGH"});
+}
+
+void MatcherTests::wordListFromNumbers()
+{
+    QTemporaryDir dir;
+    Status status;
+    const auto dictionary = Dictionary::load(test::makeDictionary(dir, {{3, {"ABC", "DEF", "GHI"}}}), &status);
+    QVERIFY(dictionary);
+
+    WordListModel model;
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.setWords(dictionary, 3, {2, 0, 7});
+    QCOMPARE(model.words(), (QStringList{"GHI", "ABC"})); // 7 is not in the column
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.data(model.index(0)).toString(), QStringLiteral("GHI"));
+    QCOMPARE(model.wordAt(5), QString());
+    QCOMPARE(model.wordAt(-1), QString());
+    QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsEditable));
+
+    model.setColumn(dictionary, 3);
+    QCOMPARE(model.words(), (QStringList{"ABC", "DEF", "GHI"}));
+    QCOMPARE(model.length(), 3);
+    model.setColumn(nullptr, 3);
+    QCOMPARE(model.rowCount(), 0);
+    QCOMPARE(resets.count(), 3);
+}
+
+void MatcherTests::wordListCopyAndClear()
+{
+    WordListModel first, second;
+    first.setWords(QStringList{"UN", "DEUX"});
+    second.copyFrom(first);
+    first.clear();
+    QCOMPARE(first.rowCount(), 0);
+    QCOMPARE(second.words(), (QStringList{"UN", "DEUX"}));
+    QCOMPARE(second.length(), 0);
+}
+
+// The list holds its dictionary: it stays readable after every other holder let go.
+void MatcherTests::wordListKeepsItsDictionary()
+{
+    QTemporaryDir dir;
+    Status status;
+    auto dictionary = Dictionary::load(test::makeDictionary(dir, {{4, {"ABRI", "OBUS"}}}), &status);
+    QVERIFY(dictionary);
+    WordListModel model, copy;
+    model.setColumn(dictionary, 4);
+    copy.copyFrom(model);
+    dictionary.reset();
+    model.clear();
+    QCOMPARE(copy.words(), (QStringList{"ABRI", "OBUS"}));
+}
+
+QTEST_GUILESS_MAIN(MatcherTests)
+#include "MatcherTests.moc"
