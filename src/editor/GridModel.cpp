@@ -88,8 +88,10 @@ void GridModel::NormaliseCells()
     for (int i = 1; i <= cellindex::Count; ++i) {
         Cell &c = m_cells[i - 1];
         QString normal = c.text.toUpper();
-        if (normal.size() > 1)
-            normal = normal.left(1);
+        // One character: a surrogate pair is kept whole, never cut into half a character.
+        const qsizetype first = normal.size() > 1 && normal[0].isHighSurrogate() && normal[1].isLowSurrogate() ? 2 : 1;
+        if (normal.size() > first)
+            normal = normal.left(first);
         if (normal != c.text) {
             c.text = normal;
             changed(i);

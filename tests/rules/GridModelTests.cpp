@@ -196,6 +196,9 @@ void GridModelTests::normalise_data()
     QTest::newRow("emptied stays empty") << "A" << "" << "";
     QTest::newRow("accented letter upper-cased") << "" << QStringLiteral("é") << QStringLiteral("É");
     QTest::newRow("digit kept") << "" << "7" << "7";
+    // A character outside the basic plane takes two code units: it is never cut in half.
+    QTest::newRow("character beyond the basic plane kept whole") << "" << QStringLiteral("\U0001D538") << QStringLiteral("\U0001D538");
+    QTest::newRow("character beyond the basic plane then a letter") << "" << QStringLiteral("\U0001F600b") << QStringLiteral("\U0001F600");
 }
 
 void GridModelTests::normalise()
