@@ -50,19 +50,39 @@ std::vector<std::uint32_t> plainScan(const WordColumn &column, const QString &pa
 
 namespace {
 
-// Keeps the entries of `into` that are also in `other` (both ascending).
-void intersect(std::vector<std::uint32_t> &into, const std::vector<std::uint32_t> &other)
+// The first entry of [first, last) not below value. Steps of doubling length from the
+// start, then a binary search in the last step: about log(distance) comparisons, so a
+// short list walked against a long one skips the long list's gaps cheaply.
+const std::uint32_t *gallopTo(const std::uint32_t *first, const std::uint32_t *last, std::uint32_t value)
 {
-    auto out = into.begin();
-    auto b = other.begin();
-    for (auto a = into.begin(); a != into.end(); ++a) {
-        b = std::lower_bound(b, other.end(), *a);
-        if (b == other.end())
-            break;
-        if (*b == *a)
+    std::ptrdiff_t step = 1;
+    while (last - first > step && first[step] < value) {
+        first += step;
+        step *= 2;
+    }
+    return std::lower_bound(first, last - first > step ? first + step + 1 : last, value);
+}
+
+// Writes the entries of [a, aEnd) that are also in `other` (both ascending) to `out`, and
+// returns the end of what it wrote. `out` may be `a` itself: it never runs ahead of `a`.
+// Lists of close sizes are merged step by step; a much longer one is galloped through.
+std::uint32_t *intersect(const std::uint32_t *a, const std::uint32_t *aEnd, const std::vector<std::uint32_t> &other,
+                         std::uint32_t *out)
+{
+    const std::uint32_t *b = other.data();
+    const std::uint32_t *bEnd = b + other.size();
+    const bool gallop = other.size() > 8 * static_cast<size_t>(aEnd - a);
+    for (; a != aEnd && b != bEnd; ++a) {
+        if (gallop) {
+            b = gallopTo(b, bEnd, *a);
+        } else {
+            while (b != bEnd && *b < *a)
+                ++b;
+        }
+        if (b != bEnd && *b == *a)
             *out++ = *a;
     }
-    into.erase(out, into.end());
+    return out;
 }
 
 } // namespace
@@ -88,9 +108,15 @@ std::vector<std::uint32_t> PatternMatch(const WordColumn &column, const QString 
         return all;
     }
     std::sort(lists.begin(), lists.end(), [](auto *a, auto *b) { return a->size() < b->size(); });
-    std::vector<std::uint32_t> found(*lists.front());
-    for (size_t i = 1; i < lists.size() && !found.empty(); ++i)
-        intersect(found, *lists[i]);
+    if (lists.size() == 1)
+        return *lists.front();
+    // The two shortest lists make the first result; each further list can only shorten it.
+    const std::vector<std::uint32_t> &shortest = *lists.front();
+    std::vector<std::uint32_t> found(shortest.size());
+    std::uint32_t *end = intersect(shortest.data(), shortest.data() + shortest.size(), *lists[1], found.data());
+    for (size_t i = 2; i < lists.size() && end != found.data(); ++i)
+        end = intersect(found.data(), end, *lists[i], found.data());
+    found.resize(static_cast<size_t>(end - found.data()));
     return found;
 }
 

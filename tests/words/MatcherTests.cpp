@@ -80,6 +80,15 @@ void MatcherTests::rules_data()
         << 3 << QStringList{"ABC", "DEF"} << "X__" << QStringList{};
     QTest::newRow("three fixed letters")
         << 5 << QStringList{"TERRE", "TENTE", "TERME", "VERRE"} << "TE_RE" << QStringList{"TERRE"};
+    QStringList common;
+    for (int i = 0; i < 40; ++i)
+        common << QStringLiteral("AB") + QChar(u'A' + i % 26);
+    common.insert(17, QStringLiteral("AZQ"));
+    common << QStringLiteral("AZQ");
+    QTest::newRow("a rare letter among many words sharing a common one")
+        << 3 << common << "AZ_" << QStringList{"AZQ", "AZQ"};
+    QTest::newRow("a common letter among many words, the rare one given last")
+        << 3 << common << "A_Q" << QStringList{"ABQ", "AZQ", "AZQ"};
     QTest::newRow("a shorter word fails a fixed position beyond its end")
         << 5 << QStringList{"ABC", "ABCDE"} << "___D_" << QStringList{"ABCDE"};
     QTest::newRow("a shorter word passes open positions beyond its end")
