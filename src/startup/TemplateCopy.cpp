@@ -1,6 +1,8 @@
 // Atomic template copy.
 #include "startup/TemplateCopy.h"
 
+#include "storage/GridFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,6 +15,10 @@ Status copyTemplate(const QString &templatePath, const QString &destination)
     if (!QFileInfo(templatePath).isFile() || !source.open(QIODevice::ReadOnly))
         return Status::failure(ErrorCode::FileMissing,
                                QStringLiteral("Le modèle « %1 » est introuvable ou illisible.").arg(templatePath));
+    // A damaged template would make a grid file that cannot be opened: refuse it before
+    // anything is written at the destination.
+    if (Status valid = gridfile::check(templatePath); !valid)
+        return Status::failure(valid.code, QStringLiteral("Le modèle n'est pas un fichier de grille : %1").arg(valid.message));
     if (destination.isEmpty() || QFileInfo(destination).isDir())
         return Status::failure(ErrorCode::CopyFailed, QStringLiteral("« %1 » n'est pas un nom de fichier.").arg(destination));
     QSaveFile target(destination);

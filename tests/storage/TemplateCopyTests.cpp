@@ -64,13 +64,16 @@ void TemplateCopyTests::copies()
 
 void TemplateCopyTests::failures_data()
 {
-    QTest::addColumn<QString>("source");      // "template", "missing" or "folder"
+    QTest::addColumn<QString>("source");      // "template", "missing", "folder" or a damaged template
     QTest::addColumn<QString>("destination"); // relative to the test folder
     QTest::addColumn<bool>("existing");       // an old file already at the destination
     QTest::addColumn<int>("code");
     QTest::newRow("missing template, no old file") << "missing" << "grille.mdb" << false << ErrorCode::FileMissing;
     QTest::newRow("missing template, old file kept") << "missing" << "grille.mdb" << true << ErrorCode::FileMissing;
     QTest::newRow("template is a folder") << "folder" << "grille.mdb" << true << ErrorCode::FileMissing;
+    QTest::newRow("template is an empty file") << "empty" << "grille.mdb" << true << ErrorCode::NotADatabase;
+    QTest::newRow("template is not a grid file") << "text" << "grille.mdb" << true << ErrorCode::NotADatabase;
+    QTest::newRow("template lacks its cells") << "no Cases" << "grille.mdb" << true << ErrorCode::MissingTable;
     QTest::newRow("destination in a missing folder") << "template" << "absent/grille.mdb" << false << ErrorCode::CopyFailed;
     QTest::newRow("destination is a folder") << "template" << "dossier" << false << ErrorCode::CopyFailed;
 }
@@ -86,11 +89,19 @@ void TemplateCopyTests::failures()
     const QString target = dir.filePath(destination);
     if (existing)
         writeText(target, "ancienne grille");
+    QString templatePath = dir.filePath(QStringLiteral("fichmod.mod"));
+    if (source == "template")
+        templatePath = builtTemplate();
+    else if (source == "folder")
+        templatePath = dir.filePath(QStringLiteral("dossier"));
+    else if (source == "empty")
+        writeText(templatePath, {});
+    else if (source == "text")
+        writeText(templatePath, "N ligne;N colonne\n7;7\n");
+    else if (source == "no Cases")
+        QVERIFY(QFile::copy(builtTemplate(), templatePath) && test::execOn(templatePath, QStringLiteral("DROP TABLE Cases")));
     const QByteArray before = test::fileHash(target);
     const QStringList entries = test::folderEntries(dir.path());
-    const QString templatePath = source == "template" ? builtTemplate()
-                               : source == "folder"   ? dir.filePath(QStringLiteral("dossier"))
-                                                      : dir.filePath(QStringLiteral("fichmod.mod"));
 
     const Status copied = copyTemplate(templatePath, target);
     QVERIFY(!copied);
