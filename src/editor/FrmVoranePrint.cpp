@@ -1,0 +1,170 @@
+// The grid window's save, quit and print commands, and the screen style brought back after printing.
+#include "editor/FrmVorane.h"
+
+#include "editor/GridCell.h"
+#include "startup/FrmMenu.h"
+#include "storage/GridFile.h"
+#include "storage/Schema.h"
+#include "ui/Forms.h"
+#include "ui/ImageButton.h"
+#include "ui/Look.h"
+#include "ui/Messages.h"
+#include "ui/Seams.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QListView>
+#include <QPainter>
+#include <QPrinter>
+
+namespace vorane {
+
+Status frmVorane::WriteCells()
+{
+    const QString path = Data2->databaseName();
+    const QFileInfo file(path);
+    // A file removed or made read-only since it was opened must not take a save silently.
+    if (!file.exists())
+        return Status::failure(ErrorCode::FileMissing, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
+    const bool markedReadOnly = !(file.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    if (!file.isWritable() || markedReadOnly)
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Le fichier « %1 » est en lecture seule.").arg(path));
+    if (!m_grid.CellsLoaded())
+        return Status::failure(ErrorCode::NoRecord, QStringLiteral("Les cases de « %1 » n'ont pas été lues.").arg(path));
+    const QStringList records = m_grid.records();
+    // All 700 records in one transaction: a failure leaves the file as it was.
+    const Status written = gridfile::writeCellRecords(*Data2, records);
+    if (written)
+        Label56->setText(records.last());
+    return written;
+}
+
+void frmVorane::showSaveFailure(const Status &status)
+{
+    ui::dialogs().message(this,
+                          QStringLiteral("La vorane n'a pas été enregistrée dans « %1 ».\n%2")
+                              .arg(Data2->databaseName(), status.message),
+                          ui::Erreur, ui::Buttons::Ok);
+}
+
+void frmVorane::save()
+{
+    for (int n = 1; n <= 4; ++n)
+        image(n)->setBorderStyle(0);
+    Image7->setBorderStyle(0);
+    Image9->setBorderStyle(1);
+    Timer3->setInterval(300);
+    Modified = 0;
+    if (const Status written = WriteCells(); !written) {
+        Modified = 1;
+        showSaveFailure(written);
+    }
+}
+
+bool frmVorane::askAndSaveBeforeClosing()
+{
+    if (Modified == 1) {
+        const ui::Answer answer = ui::dialogs().message(this, QStringLiteral("Enregistrer avant de fermer ?"), ui::Attention,
+                                                        ui::Buttons::YesNoCancel);
+        if (answer == ui::Answer::Cancel)
+            return false;
+        if (answer == ui::Answer::Yes) {
+            if (const Status written = WriteCells(); !written) {
+                // The grid stays open and still counts as changed.
+                showSaveFailure(written);
+                return false;
+            }
+        }
+    }
+    Modified = 0;
+    return true;
+}
+
+void frmVorane::quit()
+{
+    if (!askAndSaveBeforeClosing())
+        return;
+    close();
+    ui::show<frmMenu>();
+}
+
+void frmVorane::setFurnitureVisible(bool visible)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Line1, Line2, Line3, Line4, Label6, Label10, Label11, List1, List2})
+        w->setVisible(visible);
+    for (int n = 1; n <= 10; ++n)
+        image(n)->setVisible(visible);
+}
+
+void frmVorane::setCellFont(const QFont &font)
+{
+    for (int i = 1; i <= cellindex::Count; ++i)
+        Text2[i]->setFont(font);
+}
+
+void frmVorane::setGridLabelColours(Colour back, Colour text)
+{
+    for (QLabel *label : Label3)
+        ui::setBackColour(label, back);
+    for (QLabel *label : Label31)
+        ui::setBackColour(label, back);
+    for (QLabel *label : Label3)
+        ui::setTextColour(label, text);
+    for (QLabel *label : Label31)
+        ui::setTextColour(label, text);
+}
+
+void frmVorane::applyPaperStyle()
+{
+    setFurnitureVisible(false);
+    ui::setBackColour(this, colours::White);
+    setCellFont(ui::designFont(QStringLiteral("ms serif"), 7));
+    setGridLabelColours(colours::White, colours::ButtonText);
+}
+
+bool frmVorane::printPage(QPrinter &printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    // The client area at its size on screen, made smaller only if the page is smaller.
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel).translated(-printer.pageRect(QPrinter::DevicePixel).topLeft());
+    const double natural = double(printer.resolution()) / double(logicalDpiX());
+    const double scale = std::min({natural, page.width() / width(), page.height() / height()});
+    painter.translate((page.width() - width() * scale) / 2, 0);
+    painter.scale(scale, scale);
+    render(&painter, QPoint(), QRegion(rect()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return painter.end();
+}
+
+void frmVorane::print()
+{
+    setCursor(Qt::ArrowCursor);
+    SelectionState = 0;
+    BlackMode = 0;
+    EraseMode = 0;
+    applyPaperStyle();
+    QPrinter printer(QPrinter::HighResolution);
+    const bool printed = ui::dialogs().choosePrinter(this, printer) && printPage(printer);
+    if (!printed) {
+        // No message: the screen style comes back at once.
+        Timer4->setInterval(1);
+        return;
+    }
+    hide();
+    Timer4->setInterval(1500);
+}
+
+void frmVorane::restoreScreenStyle()
+{
+    setFurnitureVisible(true);
+    ui::setBackColour(this, colours::Grey);
+    setCellFont(ui::designFont(QStringLiteral("ms sans serif"), 8, true));
+    setGridLabelColours(colours::Grey, colours::Yellow);
+    Image8->setBorderStyle(0);
+    show();
+    Timer4->setInterval(0);
+}
+
+} // namespace vorane

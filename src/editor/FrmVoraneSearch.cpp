@@ -1,0 +1,117 @@
+// The search from the grid: tracing a run of cells, completing it into a search, placing the chosen word.
+#include "editor/FrmVorane.h"
+
+#include "editor/GridCell.h"
+#include "words/WordListModel.h"
+#include "ui/Look.h"
+#include "ui/Messages.h"
+#include "ui/ImageButton.h"
+#include "ui/Seams.h"
+#include "words/PatternMatcher.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+namespace vorane {
+
+int frmVorane::cellAt(QPointF globalPosition) const
+{
+    // While a button is held, moves go to the pressed cell: find the one under the pointer.
+    auto *cell = qobject_cast<GridCell *>(childAt(mapFromGlobal(globalPosition).toPoint()));
+    return cell ? cell->CellIndex() : 0;
+}
+
+void frmVorane::traceAt(int index, QPointF globalPosition)
+{
+    if (SelectionState != 2)
+        return;
+    Q_UNUSED(index);
+    if (const int under = cellAt(globalPosition))
+        m_grid.mark(under);
+}
+
+void frmVorane::showSelectedCells()
+{
+    m_selectedCells->setWords(m_run.SelectedCells);
+}
+
+void frmVorane::completeRun()
+{
+    setCursor(Qt::WaitCursor);
+    setHelp(QStringLiteral("Sélectionnez un mot dans la liste."));
+    Label11->setText(Label10->text());
+    Label10->setText(QString());
+    m_previousResults->copyFrom(*m_results);
+    m_results->clear();
+    SelectionState = 0;
+
+    const gridsearch::Outcome outcome = gridsearch::readMarkedRun(m_grid, m_run);
+    showSelectedCells();
+    switch (outcome) {
+    case gridsearch::Outcome::NoLetter:
+        ui::dialogs().message(this, gridsearch::NeedsLetter, gridsearch::Attention, ui::Buttons::Ok);
+        m_previousResults->clear();
+        endRefusedRun();
+        return;
+    case gridsearch::Outcome::TooLong:
+        ui::dialogs().message(this, gridsearch::TooLong, gridsearch::Attention, ui::Buttons::Ok);
+        endRefusedRun();
+        return;
+    case gridsearch::Outcome::TooShort:
+        ui::dialogs().message(this, gridsearch::TooShort, gridsearch::Attention, ui::Buttons::Ok);
+        endRefusedRun();
+        return;
+    case gridsearch::Outcome::OverTwenty:
+    case gridsearch::Outcome::Search:
+        Image3->setBorderStyle(0);
+        search(static_cast<int>(m_run.SelectionPattern.size()));
+        ClearMarks();
+        cmdFocus->setFocus();
+        return;
+    }
+}
+
+void frmVorane::endRefusedRun()
+{
+    ClearMarks();
+    setCursor(pointer("iccrayon.ico"));
+    ClearMarks();
+    cmdFocus->setFocus();
+}
+
+void frmVorane::search(int length)
+{
+    if (length > 20) {
+        ui::dialogs().message(this, gridsearch::OverTwenty, gridsearch::Remarque, ui::Buttons::Ok);
+    } else if (!Data3) {
+        // Said once; later searches find nothing to list either.
+        if (!m_dictionaryErrorShown) {
+            m_dictionaryErrorShown = true;
+            ui::dialogs().message(this, ui::dictionaryErrorText(m_dictionaryStatus), ui::Erreur, ui::Buttons::Ok);
+        }
+    } else {
+        const WordColumn &column = Data3->column(length);
+        auto found = PatternMatch(column, m_run.SelectionPattern, length);
+        const auto count = static_cast<qsizetype>(found.size());
+        m_results->setWords(Data3, length, std::move(found));
+        Label10->setText(countCaption(count));
+        Label13->setText(column.words.empty() ? QString() : column.words.front());
+    }
+    setCursor(pointer("iccrayon.ico"));
+}
+
+void frmVorane::placeWord(int row)
+{
+    if (row < 0 || row >= m_results->rowCount())
+        return;
+    setCursor(Qt::WaitCursor);
+    const bool intoCells = !m_run.SelectedCells.isEmpty() && !m_run.SelectedCells.front().isEmpty();
+    gridsearch::placeWord(m_grid, m_run, m_results->wordAt(row));
+    // A word written into the grid is a change of the grid.
+    if (intoCells)
+        Modified = 1;
+    setCursor(pointer("iccrayon.ico"));
+}
+
+} // namespace vorane

@@ -1,0 +1,373 @@
+// Binding the grid file, saving the cells, the close question and printing.
+#include "EditorFixture.h"
+
+#include "editor/GridCell.h"
+#include "startup/FrmMenu.h"
+#include "startup/Globals.h"
+#include "ui/Forms.h"
+#include "ui/ImageButton.h"
+#include "ui/Look.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace vorane;
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+enum class Trigger { QuitImage, CloseBox };
+
+void requestClose(frmVorane *window, Trigger trigger)
+{
+    if (trigger == Trigger::QuitImage)
+        window->Image10->click();
+    else
+        window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Trigger)
+Q_DECLARE_METATYPE(ui::Answer)
+
+class FileTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { m_fixture.setUp(); }
+    void cleanup() { m_fixture.tearDown(); }
+
+    void notAGridIsRefusedAndNothingWritten_data();
+    void notAGridIsRefusedAndNothingWritten();
+    void saveAndReopen();
+    void saveKeepsTheToolAndHighlightsBriefly();
+    void closeQuestion_data();
+    void closeQuestion();
+    void closeWithoutChangesAsksNothing_data();
+    void closeWithoutChangesAsksNothing();
+    void typingCountsAsAChange();
+    void failedSaveSaysSoAndKeepsTheGrid_data();
+    void failedSaveSaysSoAndKeepsTheGrid();
+    void unloadWritesTheSizeBack();
+    void printToPdfThenRestore();
+    void failedOrCancelledPrintRestoresAtOnce_data();
+    void failedOrCancelledPrintRestoresAtOnce();
+
+private:
+    test::EditorFixture m_fixture;
+};
+
+void FileTests::notAGridIsRefusedAndNothingWritten_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("sql");
+    QTest::newRow("text file") << QByteArray("ceci n'est pas une grille\n") << QString();
+    QTest::newRow("empty file") << QByteArray() << QString();
+    QTest::newRow("a Cases record missing") << QByteArray() << QStringLiteral("DELETE FROM Cases WHERE rowid = (SELECT max(rowid) FROM Cases)");
+    QTest::newRow("size out of range") << QByteArray() << QStringLiteral("UPDATE Parametres SET \"N ligne\" = '40'");
+    QTest::newRow("a table missing") << QByteArray() << QStringLiteral("DROP TABLE DefV");
+}
+
+void FileTests::notAGridIsRefusedAndNothingWritten()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, sql);
+    if (sql.isEmpty()) {
+        QFile file(m_fixture.gridPath);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    } else {
+        QVERIFY(test::execOn(m_fixture.gridPath, sql));
+    }
+    const QByteArray before = fileHash(m_fixture.gridPath);
+
+    frmVorane *window = ui::load<frmVorane>();
+    QVERIFY(!window->bindStatus());
+    QVERIFY(window->bindStatus().code != 0);
+    QVERIFY(!window->Timer1->armed());
+    QVERIFY(!window->Timer2->armed());
+    window->discard();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ui::loaded<frmVorane>());
+    QVERIFY(!ui::loaded<frmMenu>());
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+    QCOMPARE(fileHash(m_fixture.gridPath), before);
+}
+
+void FileTests::saveAndReopen()
+{
+    frmVorane *window = m_fixture.openGrid(7, 7, {{5, QStringLiteral("1")}});
+    window->Text2[1]->setText(QStringLiteral("v"));
+    // A letter typed into a black square is not kept.
+    window->Image4->click();
+    m_fixture.press(window, 2);
+    window->Text2[2]->setText(QStringLiteral("x"));
+    // A cell beyond the narrowed window is saved like the others.
+    window->grid().setText(40, QStringLiteral("Q"));
+    // A cell still grey from a selection is saved with its text.
+    window->grid().setText(3, QStringLiteral("R"));
+    window->grid().mark(3);
+    window->Image9->click();
+    QCOMPARE(window->Modified, 0);
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+
+    QCOMPARE(m_fixture.storedCell(1), QStringLiteral("V"));
+    QCOMPARE(m_fixture.storedCell(2), QStringLiteral("1"));
+    QCOMPARE(m_fixture.storedCell(3), QStringLiteral("R"));
+    QCOMPARE(m_fixture.storedCell(5), QStringLiteral("1"));
+    QCOMPARE(m_fixture.storedCell(40), QStringLiteral("Q"));
+    QCOMPARE(m_fixture.storedCell(700), QString());
+    QCOMPARE(test::queryOn(m_fixture.gridPath, QStringLiteral("SELECT count(*) FROM Cases")).toInt(), 700);
+
+    window->discard();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    frmVorane *again = m_fixture.openGrid();
+    QVERIFY(again != nullptr);
+    QCOMPARE(again->Text2[1]->text(), QStringLiteral("V"));
+    QVERIFY(again->grid().cell(2).isBlack());
+    QCOMPARE(again->Text2[2]->text(), QString());
+    QCOMPARE(again->Text2[3]->text(), QStringLiteral("R"));
+    QVERIFY(!again->grid().cell(3).isMarked());
+    QVERIFY(again->grid().cell(5).isBlack());
+    QCOMPARE(again->Text2[40]->text(), QStringLiteral("Q"));
+}
+
+void FileTests::saveKeepsTheToolAndHighlightsBriefly()
+{
+    frmVorane *window = m_fixture.openGrid();
+    window->Image4->click();
+    window->Image7->setBorderStyle(1);
+    window->Image9->click();
+    QCOMPARE(window->Image4->borderStyle(), 0);
+    QCOMPARE(window->Image7->borderStyle(), 0);
+    QCOMPARE(window->Image9->borderStyle(), 1);
+    ui::OneShot::advance(300);
+    QCOMPARE(window->Image9->borderStyle(), 0);
+    m_fixture.press(window, 9);
+    QVERIFY(window->grid().cell(9).isBlack());
+}
+
+void FileTests::closeQuestion_data()
+{
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<ui::Answer>("answer");
+    QTest::addColumn<bool>("stays");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("quit, yes") << Trigger::QuitImage << ui::Answer::Yes << false << true;
+    QTest::newRow("quit, no") << Trigger::QuitImage << ui::Answer::No << false << false;
+    QTest::newRow("quit, cancel") << Trigger::QuitImage << ui::Answer::Cancel << true << false;
+    QTest::newRow("close box, yes") << Trigger::CloseBox << ui::Answer::Yes << false << true;
+    QTest::newRow("close box, no") << Trigger::CloseBox << ui::Answer::No << false << false;
+    QTest::newRow("close box, cancel") << Trigger::CloseBox << ui::Answer::Cancel << true << false;
+}
+
+void FileTests::closeQuestion()
+{
+    QFETCH(Trigger, trigger);
+    QFETCH(ui::Answer, answer);
+    QFETCH(bool, stays);
+    QFETCH(bool, written);
+    frmVorane *window = m_fixture.openGrid();
+    m_fixture.press(window, 1);
+    window->Text2[1]->setText(QStringLiteral("m"));
+    m_fixture.dialogs->answers = {answer};
+
+    requestClose(window, trigger);
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.dialogs->shown[0].text, QStringLiteral("Enregistrer avant de fermer ?"));
+    QCOMPARE(m_fixture.dialogs->shown[0].title, QStringLiteral("ATTENTION"));
+    QCOMPARE(m_fixture.dialogs->shown[0].buttons, ui::Buttons::YesNoCancel);
+    QCOMPARE(m_fixture.storedCell(1), written ? QStringLiteral("M") : QString());
+    QCOMPARE(ui::loaded<frmVorane>() != nullptr, stays);
+    QCOMPARE(ui::loaded<frmMenu>() != nullptr, !stays);
+    if (stays) {
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->Modified, 1);
+    }
+}
+
+void FileTests::closeWithoutChangesAsksNothing_data()
+{
+    QTest::addColumn<Trigger>("trigger");
+    QTest::newRow("quit") << Trigger::QuitImage;
+    QTest::newRow("close box") << Trigger::CloseBox;
+}
+
+void FileTests::closeWithoutChangesAsksNothing()
+{
+    QFETCH(Trigger, trigger);
+    frmVorane *window = m_fixture.openGrid();
+    requestClose(window, trigger);
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+    QVERIFY(!ui::loaded<frmVorane>());
+    QVERIFY(ui::loaded<frmMenu>());
+}
+
+void FileTests::typingCountsAsAChange()
+{
+    // A cell reached by the keyboard and typed into, no cell pressed: the change is not lost.
+    frmVorane *window = m_fixture.openGrid();
+    window->cmdFocus->setFocus();
+    QTest::keyClick(window->cmdFocus, Qt::Key_Tab);
+    QCOMPARE(window->focusWidget(), window->Text2[1]);
+    QTest::keyClicks(window->Text2[1], QStringLiteral("z"));
+    QCOMPARE(window->Modified, 1);
+    m_fixture.dialogs->answers = {ui::Answer::Yes};
+    window->Image10->click();
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.storedCell(1), QStringLiteral("Z"));
+}
+
+void FileTests::failedSaveSaysSoAndKeepsTheGrid_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("file removed") << "removed";
+    QTest::newRow("file made read-only") << "readonly";
+    QTest::newRow("write refused midway") << "refused";
+}
+
+void FileTests::failedSaveSaysSoAndKeepsTheGrid()
+{
+    QFETCH(QString, fault);
+    frmVorane *window = m_fixture.openGrid(7, 7, {{600, QStringLiteral("K")}});
+    m_fixture.press(window, 1);
+    window->Text2[1]->setText(QStringLiteral("a"));
+    window->grid().setText(600, QString());
+    if (fault == QLatin1String("removed"))
+        QVERIFY(QFile::remove(m_fixture.gridPath));
+    else if (fault == QLatin1String("readonly"))
+        QVERIFY(QFile::setPermissions(m_fixture.gridPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    else
+        QVERIFY(test::execOn(m_fixture.gridPath, QStringLiteral(
+            "CREATE TRIGGER full BEFORE UPDATE ON Cases WHEN old.rowid = (SELECT rowid FROM Cases ORDER BY rowid LIMIT 1 OFFSET 650) "
+            "BEGIN SELECT RAISE(ABORT, 'disque plein'); END")));
+
+    window->Image9->click();
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.dialogs->shown[0].title, QStringLiteral("ERREUR"));
+    QVERIFY(m_fixture.dialogs->shown[0].text.contains(m_fixture.gridPath));
+    QVERIFY(m_fixture.dialogs->shown[0].text.contains(QStringLiteral("n'a pas été enregistrée")));
+    QCOMPARE(window->Modified, 1);
+    if (fault != QLatin1String("removed")) {
+        // One transaction: not even the records before the failing one changed.
+        QCOMPARE(m_fixture.storedCell(1), QString());
+        QCOMPARE(m_fixture.storedCell(600), QStringLiteral("K"));
+    }
+
+    // Quit answered "Oui" whose save fails keeps the window open, still changed.
+    m_fixture.dialogs->shown.clear();
+    m_fixture.dialogs->answers = {ui::Answer::Yes};
+    requestClose(window, Trigger::QuitImage);
+    QCOMPARE(m_fixture.dialogs->shown.size(), 2);
+    QCOMPARE(m_fixture.dialogs->shown[1].title, QStringLiteral("ERREUR"));
+    QVERIFY(ui::loaded<frmVorane>());
+    QVERIFY(!ui::loaded<frmMenu>());
+    QCOMPARE(window->Modified, 1);
+    // And so does the close box.
+    m_fixture.dialogs->answers = {ui::Answer::Yes};
+    requestClose(window, Trigger::CloseBox);
+    QVERIFY(ui::loaded<frmVorane>());
+    QCOMPARE(window->Modified, 1);
+}
+
+void FileTests::unloadWritesTheSizeBack()
+{
+    m_fixture.prepareGrid(7, 7);
+    frmVorane *window = ui::load<frmVorane>();
+    window->setSizeLabels(QStringLiteral("12"), QStringLiteral("9"));
+    ui::OneShot::advance(4000);
+    QCOMPARE(globals().RowCount, 12.0f);
+    QCOMPARE(globals().ColumnCount, 9.0f);
+    QCOMPARE(window->width(), ui::tw(5550 - 90));
+    window->Image10->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(test::queryOn(m_fixture.gridPath, QStringLiteral("SELECT \"N ligne\" FROM Parametres")).toString(), QStringLiteral("12"));
+    QCOMPARE(test::queryOn(m_fixture.gridPath, QStringLiteral("SELECT \"N colonne\" FROM Parametres")).toString(), QStringLiteral("9"));
+}
+
+void FileTests::printToPdfThenRestore()
+{
+    frmVorane *window = m_fixture.openGrid(7, 7, {{1, QStringLiteral("V")}, {2, QStringLiteral("1")}});
+    window->Image2->click();
+    for (int round = 1; round <= 2; ++round) {
+        const QString pdf = m_fixture.dir->filePath(QStringLiteral("page%1.pdf").arg(round));
+        m_fixture.dialogs->printToPdf = pdf;
+        window->Image8->click();
+        QCOMPARE(m_fixture.dialogs->printerDialogs, round);
+        QVERIFY(QFileInfo(pdf).size() > 0);
+        QVERIFY(m_fixture.dialogs->shown.isEmpty());
+
+        // Paper style, window hidden until the restore.
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->EraseMode + window->BlackMode + window->SelectionState, 0);
+        QCOMPARE(window->Image2->borderStyle(), round == 1 ? 1 : 0);
+        QCOMPARE(window->Text2[1]->font().pointSizeF(), 7.0);
+        QVERIFY(!window->Text2[1]->font().bold());
+        QCOMPARE(window->Label3[0]->palette().color(QPalette::Window), ui::toQColor(colours::White));
+        QCOMPARE(window->Label31[0]->palette().color(QPalette::WindowText), ui::toQColor(colours::ButtonText));
+        for (QWidget *w : std::initializer_list<QWidget *>{window->Line1, window->Label6, window->List1, window->Label11, window->Image10})
+            QVERIFY(w->isHidden());
+        QCOMPARE(window->Timer4->interval(), 1500);
+
+        ui::OneShot::advance(1499);
+        QVERIFY(!window->isVisible());
+        ui::OneShot::advance(1);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->Text2[1]->font().pointSizeF(), 8.0);
+        QVERIFY(window->Text2[1]->font().bold());
+        QCOMPARE(window->Text2[1]->font().families().value(0), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(window->Label3[0]->palette().color(QPalette::WindowText), ui::toQColor(colours::Yellow));
+        QCOMPARE(window->palette().color(QPalette::Window), ui::toQColor(colours::Grey));
+        for (QWidget *w : std::initializer_list<QWidget *>{window->Line1, window->Label6, window->List1, window->Label11, window->Image10})
+            QVERIFY(!w->isHidden());
+        QCOMPARE(window->Image8->borderStyle(), 0);
+        QVERIFY(!window->Timer4->armed());
+        window->Image2->setBorderStyle(0);
+    }
+    // Printing changes nothing in the file or the grid.
+    QCOMPARE(window->grid().text(1), QStringLiteral("V"));
+    QVERIFY(window->grid().cell(2).isBlack());
+}
+
+void FileTests::failedOrCancelledPrintRestoresAtOnce_data()
+{
+    QTest::addColumn<bool>("cancelled");
+    QTest::newRow("printer dialog cancelled") << true;
+    QTest::newRow("printer cannot be opened") << false;
+}
+
+void FileTests::failedOrCancelledPrintRestoresAtOnce()
+{
+    QFETCH(bool, cancelled);
+    frmVorane *window = m_fixture.openGrid();
+    window->Image4->click();
+    if (!cancelled)
+        m_fixture.dialogs->printToPdf = m_fixture.dir->filePath(QStringLiteral("no/such/folder/page.pdf"));
+    window->Image8->click();
+    QCOMPARE(m_fixture.dialogs->printerDialogs, 1);
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+    QCOMPARE(window->Timer4->interval(), 1);
+    QCOMPARE(window->BlackMode, 0);
+    QVERIFY(window->isVisible());
+    ui::OneShot::advance(1);
+    QVERIFY(window->isVisible());
+    QVERIFY(!window->List1->isHidden());
+    QCOMPARE(window->Text2[1]->font().pointSizeF(), 8.0);
+}
+
+QTEST_MAIN(FileTests)
+#include "FileTests.moc"
