@@ -9,8 +9,12 @@
 #include "words/WordListModel.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
+
+#include <cmath>
 
 namespace vorane {
 
@@ -42,9 +46,54 @@ DicWidths dicWidths(int length)
 }
 
 namespace {
+
 constexpr int WindowHeight = 6090;
 constexpr int ListLeft = 660, ListTop = 120, ListHeight = 5910;
+constexpr double SmallestPoints = 6.0;
+
+// The widest word in pixels, from a table of letter widths: a whole column is measured
+// in about a millisecond, where measuring each word as text would take tens.
+int widestWord(const WordListModel &words, const QFontMetrics &metrics)
+{
+    std::array<int, 128> ascii{};
+    for (int c = 32; c < 128; ++c)
+        ascii[c] = metrics.horizontalAdvance(QChar(c));
+    QHash<char16_t, int> others;
+    int widest = 0;
+    for (int row = 0, rows = words.rowCount(); row < rows; ++row) {
+        int width = 0;
+        for (const QChar c : words.wordAt(row)) {
+            const char16_t u = c.unicode();
+            if (u < 128) {
+                width += ascii[u];
+            } else {
+                auto it = others.find(u);
+                if (it == others.end())
+                    it = others.insert(u, metrics.horizontalAdvance(c));
+                width += *it;
+            }
+        }
+        widest = std::max(widest, width);
+    }
+    return widest;
+}
+
 } // namespace
+
+void fitListFont(QListView *list, const WordListModel &words)
+{
+    QFont font = ui::designFont(QStringLiteral("MS Sans Serif"), 8.25);
+    // Room for the text: the list less its frame, its scroll bar and the item margins.
+    const int room = list->width() - 2 * list->frameWidth() - list->verticalScrollBar()->sizeHint().width() - 8;
+    int widest = widestWord(words, QFontMetrics(font));
+    if (widest > room && room > 0) {
+        font.setPointSizeF(std::max(SmallestPoints, std::floor(4.0 * font.pointSizeF() * room / widest) / 4.0));
+        while ((widest = widestWord(words, QFontMetrics(font))) > room && font.pointSizeF() > SmallestPoints)
+            font.setPointSizeF(font.pointSizeF() - 0.25);
+    }
+    if (list->font() != font)
+        list->setFont(font);
+}
 
 frmDic::frmDic()
 {
@@ -113,6 +162,7 @@ void frmDic::chooseLength(int n)
             Words->clear();
     }
     setWidths(dicWidths(n));
+    fitListFont(DBList1, *Words);
     for (int k = schema::MinWordLength; k <= schema::MaxWordLength; ++k) {
         QFont font = Command[k]->font();
         font.setBold(k == n);

@@ -16,6 +16,10 @@ namespace vorane {
 
 class WordListModel;
 
+// Gives a word list the design font, narrowed until the widest of its words fits beside
+// the scroll bar: the designs were made for a narrower font than most systems have.
+void fitListFont(QListView *list, const WordListModel &words);
+
 // Window and list widths, in twips, for a chosen length (0: none chosen yet).
 struct DicWidths {
     int window = 0;

@@ -6,6 +6,7 @@
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
+#include "words/FrmDic.h"
 #include "words/PatternMatcher.h"
 #include "words/WordListModel.h"
 
@@ -50,8 +51,8 @@ QLabel *makeCountLabel(QWidget *parent, const char *name, double x, double y)
     auto *label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
     label->setAlignment(Qt::AlignCenter);
-    label->setFrameStyle(QFrame::Box | QFrame::Plain);
-    ui::setTextColour(label, colours::Magenta);
+    label->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid black; }")
+                             .arg(ui::toQColor(colours::Magenta).name()));
     place(label, x, y, 795, 255);
     return label;
 }
@@ -67,6 +68,18 @@ QListView *makeList(QWidget *parent, const char *name, WordListModel *model, dou
     ui::setTextColour(list, colours::Blue);
     place(list, x, y, 2715, 3180);
     return list;
+}
+
+// Narrows a label's font until its text fits the label's designed width: the designs were
+// made for a narrower font than the sans-serif fonts most systems have.
+void fitText(QLabel *label, const QString &text)
+{
+    QFont font = ui::designFont(QStringLiteral("MS Sans Serif"), 8.25);
+    const int room = label->contentsRect().width() - 2;
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+    label->setText(text);
 }
 
 // The mouse pointer is the hourglass while a search runs.
@@ -129,10 +142,11 @@ void frmMot::buildPatternFrame()
 
     const char *captions[] = {"Longueur", "du  mot "};
     for (int i = 2; i <= 3; ++i) {
-        Label5[i] = new QLabel(QLatin1String(captions[i - 2]), Frame1);
+        Label5[i] = new QLabel(Frame1);
         Label5[i]->setObjectName(QStringLiteral("Label5_%1").arg(i));
         Label5[i]->setAlignment(Qt::AlignCenter);
         place(Label5[i], 120, i == 2 ? 300 : 900, 735, 255);
+        fitText(Label5[i], QLatin1String(captions[i - 2]));
     }
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -153,10 +167,11 @@ void frmMot::buildPatternFrame()
         Label1[i] = new QLabel(Frame1);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         Label1[i]->setAlignment(Qt::AlignCenter);
-        Label1[i]->setFrameStyle(QFrame::Box | QFrame::Plain);
         Label1[i]->setFont(bold);
-        ui::setBackColour(Label1[i], colours::White);
-        setEnabledTextColour(Label1[i], colours::Blue);
+        // A black single border whatever the text colour; greyed text once disabled.
+        Label1[i]->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; border: 1px solid black; }"
+                                                "QLabel:disabled { color: gray; }")
+                                     .arg(ui::toQColor(colours::White).name(), ui::toQColor(colours::Blue).name()));
         place(Label1[i], x, 540, 315, 315);
 
         Command1[i] = new QPushButton(Frame1);
@@ -178,14 +193,16 @@ void frmMot::buildResultsFrame()
 {
     Frame2 = makeFrame(this, "Frame2", 120, 1440, 5775, 3795);
 
-    Label7 = new QLabel(QStringLiteral("Résultat de la recherche:"), Frame2);
+    Label7 = new QLabel(Frame2);
     Label7->setObjectName(QStringLiteral("Label7"));
     place(Label7, 180, 240, 1815, 195);
+    fitText(Label7, QStringLiteral("Résultat de la recherche:"));
     Label3 = makeCountLabel(Frame2, "Label3", 2040, 180);
 
-    Label6 = new QLabel(QStringLiteral("Recherche précédente:"), Frame2);
+    Label6 = new QLabel(Frame2);
     Label6->setObjectName(QStringLiteral("Label6"));
     place(Label6, 2940, 240, 1815, 195);
+    fitText(Label6, QStringLiteral("Recherche précédente:"));
     Label4 = makeCountLabel(Frame2, "Label4", 4860, 180);
 
     ResultList = new WordListModel(this);
@@ -279,7 +296,8 @@ void frmMot::recherche()
     const std::shared_ptr<const Dictionary> dictionary = usableDictionary();
     Hourglass busy;
     PreviousResultList->copyFrom(*ResultList);
-    Label4->setText(Label3->text());
+    List2->setFont(List1->font());
+    fitText(Label4, Label3->text());
     ResultList->clear();
     const int length = static_cast<int>(WordLength);
     std::vector<std::uint32_t> found;
@@ -287,7 +305,8 @@ void frmMot::recherche()
         found = PatternMatch(dictionary->column(length), pattern(), length);
     const auto count = static_cast<qsizetype>(found.size());
     ResultList->setWords(dictionary, length, std::move(found));
-    Label3->setText(countCaption(count));
+    fitListFont(List1, *ResultList);
+    fitText(Label3, countCaption(count));
     cmdRecherche->setEnabled(false);
 }
 

@@ -42,6 +42,25 @@ QStringList listed(QListView *list)
     return static_cast<WordListModel *>(list->model())->words();
 }
 
+// True when a label shows its whole text within its designed width.
+bool fits(const QLabel *label)
+{
+    return label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width();
+}
+
+// The words of a list that its shown text area cannot hold whole.
+QStringList cutWords(QListView *list)
+{
+    QCoreApplication::processEvents();
+    const int room = list->viewport()->width() - 6; // the item text margins
+    const QFontMetrics metrics(list->font());
+    QStringList cut;
+    for (const QString &word : static_cast<WordListModel *>(list->model())->words())
+        if (metrics.horizontalAdvance(word) > room)
+            cut << word;
+    return cut;
+}
+
 QByteArray fileHash(const QString &path)
 {
     QFile file(path);
@@ -101,6 +120,7 @@ private slots:
     void motRazThenSearchListsTheColumn();
     void motEveryLengthOnTheBuiltDictionary_data();
     void motEveryLengthOnTheBuiltDictionary();
+    void motLongestWordsFit();
     void motBrokenDictionary_data() { addBrokenRows(); }
     void motBrokenDictionary();
     void motDictionaryPutRightLater();
@@ -112,6 +132,8 @@ private slots:
     void dicWidths();
     void dicTwentyThenThree();
     void dicListInStoredOrder();
+    void dicLongestWordsFit_data();
+    void dicLongestWordsFit();
     void dicSameLengthTwice();
     void dicNothingWrittenIntoTheFile();
     void dicBrokenDictionary_data() { addBrokenRows(); }
@@ -218,6 +240,8 @@ void WordWindowsTests::motAtLoad()
     QVERIFY(!window->cmdRaz->isEnabled());
     QCOMPARE(window->Label7->text(), QStringLiteral("Résultat de la recherche:"));
     QCOMPARE(window->Label6->text(), QStringLiteral("Recherche précédente:"));
+    for (const QLabel *label : {window->Label7, window->Label6, window->Label5[2], window->Label5[3]})
+        QVERIFY2(fits(label), qPrintable(label->text()));
     QCOMPARE(window->ResultList->rowCount(), 0);
     QCOMPARE(window->PreviousResultList->rowCount(), 0);
     QVERIFY(window->List1->uniformItemSizes());
@@ -421,6 +445,24 @@ void WordWindowsTests::motEveryLengthOnTheBuiltDictionary()
     QCOMPARE(window->ResultList->wordAt(0), column.words.front());
     QCOMPARE(window->ResultList->wordAt(column.size() - 1), column.words.back());
     QCOMPARE(window->Label3->text(), countCaption(column.size()));
+    QVERIFY2(fits(window->Label3), qPrintable(window->Label3->text()));
+    QVERIFY2(fits(window->Label4), qPrintable(window->Label4->text()));
+}
+
+// The lists are narrow by design: the longest words must still show whole.
+void WordWindowsTests::motLongestWordsFit()
+{
+    globals().DataDirectory = test::builtDataDirectory();
+    frmMot *window = openMot();
+    for (int length : {19, 20}) {
+        chooseLength(window, length);
+        putLetter(window, 1, QLatin1Char('C'));
+        QTest::mouseClick(window->cmdRaz, Qt::LeftButton);
+        QTest::mouseClick(window->cmdRecherche, Qt::LeftButton);
+        QVERIFY(window->ResultList->rowCount() > 100);
+        QCOMPARE(cutWords(window->List1), QStringList());
+    }
+    QCOMPARE(cutWords(window->List2), QStringList());
 }
 
 // The window opens and works without its dictionary; the first search says why nothing
@@ -570,6 +612,25 @@ void WordWindowsTests::dicListInStoredOrder()
     const WordColumn &column = window->dictionary()->column(10);
     QVERIFY(column.size() > 1000);
     QCOMPARE(window->Words->words(), QStringList(column.words.begin(), column.words.end()));
+}
+
+void WordWindowsTests::dicLongestWordsFit_data()
+{
+    QTest::addColumn<int>("length");
+    for (int n = 3; n <= 20; ++n)
+        QTest::addRow("%d letters", n) << n;
+}
+
+// The window widens with the length so that the longest words show whole.
+void WordWindowsTests::dicLongestWordsFit()
+{
+    QFETCH(int, length);
+    globals().DataDirectory = test::builtDataDirectory();
+    frmDic *window = openDic();
+    QTest::mouseClick(window->Command[length], Qt::LeftButton);
+    QVERIFY(window->Words->rowCount() > 100);
+    const QStringList cut = cutWords(window->DBList1);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.mid(0, 5).join(QLatin1Char(' '))));
 }
 
 // Pressing the shown length again leaves the list where the user left it.
