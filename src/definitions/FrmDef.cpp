@@ -1,15 +1,386 @@
-// The Définitions window (placeholder until it lands).
+// The Définitions window: two editable grids on DefH and DefV, trimming, and the printed page.
 #include "definitions/FrmDef.h"
+
+#include "definitions/Definitions.h"
+#include "definitions/DefinitionsGrid.h"
+#include "definitions/DefinitionsModel.h"
+#include "editor/GridModel.h"
+#include "startup/Globals.h"
+#include "storage/Schema.h"
+#include "ui/Forms.h"
+#include "ui/Look.h"
+#include "ui/Messages.h"
+#include "ui/Seams.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QLabel>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace vorane {
 
+using ui::place;
+using ui::tw;
+
+namespace {
+
+constexpr double FormWidth = 9700, FormHeight = 6255, PageHeight = 7200, HalfPageWidth = 4850;
+
+bool sameFile(const QString &a, const QString &b)
+{
+    const QFileInfo first(a), second(b);
+    if (first.exists() && second.exists())
+        return first.canonicalFilePath() == second.canonicalFilePath();
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text = QString())
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+QString lineBreak()
+{
+    return globals().LineBreak.isEmpty() ? QStringLiteral("\r\n") : globals().LineBreak;
+}
+
+} // namespace
+
 frmDef::frmDef()
+    : frmDef(globals().GridFilePath)
+{
+}
+
+frmDef::frmDef(const QString &gridFile)
+    : m_gridFile(gridFile)
 {
     setObjectName(QStringLiteral("frmDef"));
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Définitions"));
+    ui::setBackColour(this, colours::Grey);
+    buildControls();
+
+    // Load step: size, bind the tables, half pages, centre, column widths, first trim.
+    setFixedSize(tw(FormWidth), tw(FormHeight));
+    bind();
+    place(Label10, 0, 0, HalfPageWidth, PageHeight);
+    place(Label11, HalfPageWidth, 0, HalfPageWidth, PageHeight);
+    ui::centre(this);
+    for (DefinitionsGrid *grid : {DBGrid1, DBGrid2}) {
+        grid->setColumnWidth(0, tw(250));
+        grid->setColumnWidth(1, tw(8700));
+    }
+    Timer2->setInterval(200);
 }
 
-void frmDef::writeBackPending() {}
+frmDef::~frmDef() = default;
+
+void frmDef::buildControls()
+{
+    // The half pages come first so that everything else lies above them.
+    for (QLabel **half : {&Label10, &Label11}) {
+        *half = makeLabel(this, half == &Label10 ? QStringLiteral("Label10") : QStringLiteral("Label11"));
+        (*half)->setFrameStyle(QFrame::NoFrame);
+        (*half)->setWordWrap(true);
+        (*half)->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        (*half)->setTextFormat(Qt::PlainText);
+        // Sized in pixels, so that the printed page scales the text with the rest of the window.
+        QFont font = ui::designFont(QStringLiteral("MS Sans Serif"), 8.25);
+        font.setPixelSize(QFontInfo(font).pixelSize());
+        (*half)->setFont(font);
+    }
+    setHalfPages(false);
+
+    const QFont heading = ui::designFont(QStringLiteral("MS Sans Serif"), 9.75, true, false, true);
+    Label5 = makeLabel(this, QStringLiteral("Label5"), QStringLiteral("Définitions horizontales:"));
+    Label5->setFont(heading);
+    ui::setTextColour(Label5, colours::Black);
+    place(Label5, 360, 0, 2895, 255);
+    DBGrid1 = makeGrid(QStringLiteral("DBGrid1"), 300);
+    Label6 = makeLabel(this, QStringLiteral("Label6"), QStringLiteral("Définitions verticales:"));
+    Label6->setFont(heading);
+    ui::setTextColour(Label6, colours::Black);
+    place(Label6, 300, 2640, 2895, 255);
+    DBGrid2 = makeGrid(QStringLiteral("DBGrid2"), 2940);
+
+    cmdImprimer = new QPushButton(QStringLiteral("Imprimer"), this);
+    cmdImprimer->setObjectName(QStringLiteral("cmdImprimer"));
+    place(cmdImprimer, 6960, 5340, 1095, 375);
+    cmdFermer = new QPushButton(QStringLiteral("Fermer"), this);
+    cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
+    place(cmdFermer, 8160, 5340, 1095, 375);
+
+    // Field readers of the current records, never shown.
+    Label1 = makeLabel(this, QStringLiteral("Label1"));
+    Label2 = makeLabel(this, QStringLiteral("Label2"));
+    Label3 = makeLabel(this, QStringLiteral("Label3"));
+    Label4 = makeLabel(this, QStringLiteral("Label4"));
+    for (QLabel *hidden : {Label1, Label2, Label3, Label4})
+        hidden->hide();
+
+    Timer1 = new ui::OneShot(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer2 = new ui::OneShot(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    connect(Timer1, &ui::OneShot::timeout, this, &frmDef::restoreScreenView);
+    connect(Timer2, &ui::OneShot::timeout, this, &frmDef::firstTrim);
+    connect(cmdImprimer, &QPushButton::clicked, this, &frmDef::imprimer);
+    connect(cmdFermer, &QPushButton::clicked, this, &frmDef::fermer);
+}
+
+DefinitionsGrid *frmDef::makeGrid(const QString &name, double top)
+{
+    auto *grid = new DefinitionsGrid(this);
+    grid->setObjectName(name);
+    place(grid, 60, top, 9495, 2235);
+    return grid;
+}
+
+void frmDef::bind()
+{
+    m_model1 = new DefinitionsModel(std::make_unique<DataControl>(schema::DefH), schema::DefHField, this);
+    m_model2 = new DefinitionsModel(std::make_unique<DataControl>(schema::DefV), schema::DefVField, this);
+    Data1 = &m_model1->table();
+    Data2 = &m_model2->table();
+
+    // The size of the grid this window belongs to, read once from its own file.
+    m_size = definitions::storedGridSize(m_gridFile);
+    if (!m_size)
+        m_size = gridfile::parseSize(QString::number(static_cast<int>(globals().RowCount)),
+                                     QString::number(static_cast<int>(globals().ColumnCount)));
+
+    Status opened = m_model1->open(m_gridFile);
+    if (const Status second = m_model2->open(m_gridFile); opened && !second)
+        opened = second;
+    if (!opened)
+        ui::dialogs().message(this, QStringLiteral("Les définitions de « %1 » ne peuvent pas être ouvertes.\n%2")
+                                        .arg(QDir::toNativeSeparators(m_gridFile), opened.message), ui::Erreur, ui::Buttons::Ok);
+
+    for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
+        grid->setModel(model);
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, model = model](const QModelIndex &current) { rowChanged(model, current.row()); });
+        connect(model, &DefinitionsModel::writeFailed, this, &frmDef::note);
+        connect(model, &DefinitionsModel::currentRecordChanged, this, &frmDef::showCurrentRecords);
+        followCursor(grid, model);
+    }
+    showCurrentRecords();
+}
+
+frmDef *frmDef::showFor(const QString &gridFile)
+{
+    if (frmDef *open = ui::loaded<frmDef>(); open && !sameFile(open->gridFile(), gridFile)) {
+        open->close();
+        ui::formSlot<frmDef>() = nullptr;
+    }
+    if (!ui::loaded<frmDef>())
+        ui::formSlot<frmDef>() = new frmDef(gridFile);
+    return ui::show<frmDef>();
+}
+
+void frmDef::followCursor(DefinitionsGrid *grid, DefinitionsModel *model)
+{
+    if (model->rowCount() == 0)
+        return;
+    const int row = std::min(model->table().position(), model->rowCount() - 1);
+    grid->setCurrentIndex(model->index(row, 1));
+}
+
+void frmDef::showCurrentRecords()
+{
+    Label1->setText(Data1->value(schema::LabelField));
+    Label2->setText(Data1->value(schema::DefHField));
+    Label3->setText(Data2->value(schema::LabelField));
+    Label4->setText(Data2->value(schema::DefVField));
+}
+
+void frmDef::rowChanged(DefinitionsModel *model, int row)
+{
+    if (row < 0 || m_unloaded)
+        return;
+    beginAction();
+    note(model->setCurrentRow(row));
+    endAction();
+}
+
+void frmDef::writeBackPending()
+{
+    beginAction();
+    DBGrid1->commitOpenEdit();
+    DBGrid2->commitOpenEdit();
+    note(m_model1->writeBack());
+    note(m_model2->writeBack());
+    endAction();
+}
+
+void frmDef::trimBoth()
+{
+    if (!m_size)
+        return; // no known size: trimming could only lose definitions
+    note(m_model1->trim(m_size->rows));
+    note(m_model2->trim(m_size->columns));
+}
+
+void frmDef::firstTrim()
+{
+    beginAction();
+    DBGrid1->commitOpenEdit();
+    DBGrid2->commitOpenEdit();
+    if (m_size) {
+        note(m_model1->trim(m_size->rows));
+        note(m_model1->moveFirst());
+        note(m_model2->trim(m_size->columns));
+        note(m_model2->moveFirst());
+    }
+    followCursor(DBGrid1, m_model1);
+    followCursor(DBGrid2, m_model2);
+    Timer2->setInterval(0);
+    endAction();
+}
+
+void frmDef::fermer()
+{
+    beginAction();
+    DBGrid1->commitOpenEdit();
+    DBGrid2->commitOpenEdit();
+    trimBoth();
+    endAction();
+    close();
+}
+
+void frmDef::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded) {
+        // Unload: what is being typed is kept, both tables are trimmed, then let go.
+        Timer1->setInterval(0);
+        Timer2->setInterval(0);
+        beginAction();
+        DBGrid1->commitOpenEdit();
+        DBGrid2->commitOpenEdit();
+        trimBoth();
+        note(m_model1->unload());
+        note(m_model2->unload());
+        m_unloaded = true;
+        endAction();
+    }
+    event->accept();
+}
+
+void frmDef::setHalfPages(bool paper)
+{
+    for (QLabel *half : {Label10, Label11})
+        ui::setColours(half, paper ? colours::White : colours::Grey, colours::Black);
+}
+
+void frmDef::setScreenControlsVisible(bool visible)
+{
+    for (QWidget *control : std::initializer_list<QWidget *>{cmdImprimer, cmdFermer, DBGrid1, DBGrid2, Label5, Label6})
+        control->setVisible(visible);
+}
+
+void frmDef::imprimer()
+{
+    beginAction();
+    DBGrid1->commitOpenEdit();
+    DBGrid2->commitOpenEdit();
+    note(m_model1->writeBack());
+    note(m_model2->writeBack());
+    endAction();
+
+    // The page is the window itself with only its two half pages showing.
+    Label10->setText(definitions::printedBlock(*Data1, definitions::HorizontalHeading, schema::DefHField, lineBreak()));
+    Label11->setText(definitions::printedBlock(*Data2, definitions::VerticalHeading, schema::DefVField, lineBreak()));
+    m_model1->cursorMovedElsewhere();
+    m_model2->cursorMovedElsewhere();
+    setHalfPages(true);
+    setScreenControlsVisible(false);
+    setFixedSize(tw(FormWidth), tw(PageHeight));
+
+    if (printPage())
+        Timer1->setInterval(RestoreDelayMs);
+    else
+        restoreScreenView();
+}
+
+bool frmDef::printPage()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    if (!ui::dialogs().choosePrinter(this, printer))
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        ui::dialogs().message(this, QStringLiteral("L'impression des définitions n'a pas pu commencer."), ui::Erreur, ui::Buttons::Ok);
+        return false;
+    }
+    // The window's client area as it stands, with only the half pages showing. They are
+    // drawn the way a label draws itself, straight onto the page, so that the text stays
+    // text (rendering a window onto a printer would send a bitmap of it).
+    const QRect page = painter.viewport();
+    const double scale = std::min(double(page.width()) / width(), double(page.height()) / height());
+    painter.scale(scale, scale);
+    painter.fillRect(rect(), Qt::white);
+    for (QLabel *half : {Label10, Label11}) {
+        painter.fillRect(half->geometry(), half->palette().color(QPalette::Window));
+        painter.setFont(half->font());
+        style()->drawItemText(&painter, half->geometry(), int(half->alignment()) | Qt::TextWordWrap, half->palette(), true,
+                              half->text(), QPalette::WindowText);
+    }
+    painter.end();
+    return true;
+}
+
+void frmDef::restoreScreenView()
+{
+    Label10->setText(QString());
+    Label11->setText(QString());
+    beginAction();
+    note(m_model1->moveFirst());
+    note(m_model2->moveFirst());
+    endAction();
+    followCursor(DBGrid1, m_model1);
+    followCursor(DBGrid2, m_model2);
+    setFixedSize(tw(FormWidth), tw(FormHeight));
+    setScreenControlsVisible(true);
+    setHalfPages(false);
+    ui::centre(this);
+    Timer1->setInterval(0);
+}
+
+void frmDef::beginAction()
+{
+    ++m_actionDepth;
+}
+
+void frmDef::note(const Status &status)
+{
+    if (status)
+        return;
+    if (!m_failure)
+        m_failure = status;
+    if (m_actionDepth == 0)
+        endAction();
+}
+
+void frmDef::endAction()
+{
+    m_actionDepth = std::max(0, m_actionDepth - 1);
+    if (m_actionDepth > 0 || !m_failure)
+        return;
+    const Status failure = *m_failure;
+    m_failure.reset();
+    ui::dialogs().message(this, QStringLiteral("Les définitions n'ont pas pu être enregistrées dans « %1 ».\n%2")
+                                    .arg(QDir::toNativeSeparators(m_gridFile), failure.message), ui::Erreur, ui::Buttons::Ok);
+}
 
 } // namespace vorane

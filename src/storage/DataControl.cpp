@@ -123,6 +123,7 @@ Status DataControl::moveFirst()
     if (!isOpen())
         return remember(Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table)));
     Status written = writeBack();
+    m_pending.clear(); // a value that could not be written is dropped, never carried to another record
     m_position = 0;
     Status read = loadCurrent();
     return remember(written ? read : written);
@@ -133,6 +134,7 @@ Status DataControl::moveNext()
     if (!isOpen())
         return remember(Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table)));
     Status written = writeBack();
+    m_pending.clear();
     if (!eof())
         ++m_position;
     Status read = loadCurrent();
@@ -142,6 +144,7 @@ Status DataControl::moveNext()
 Status DataControl::moveToEnd()
 {
     Status written = writeBack();
+    m_pending.clear();
     m_position = recordCount();
     m_current.clear();
     return remember(written);

@@ -1,0 +1,65 @@
+// The definitions grid's looks and its editor tracking.
+#include "definitions/DefinitionsGrid.h"
+
+#include "editor/GridModel.h"
+#include "ui/Look.h"
+
+#include <QHeaderView>
+
+namespace vorane {
+
+QWidget *DefinitionsDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    m_editor = QStyledItemDelegate::createEditor(parent, option, index);
+    return m_editor.data();
+}
+
+void DefinitionsDelegate::commitOpenEditor()
+{
+    QWidget *editor = m_editor.data();
+    if (!editor)
+        return;
+    m_editor.clear();
+    emit commitData(editor);
+    emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+DefinitionsGrid::DefinitionsGrid(QWidget *parent)
+    : QTableView(parent)
+    , m_delegate(new DefinitionsDelegate(this))
+{
+    setItemDelegate(m_delegate);
+    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    // Yellow background, window text, dark grey dividers.
+    ui::setColours(this, colours::Yellow, colours::WindowText);
+    ui::setColours(viewport(), colours::Yellow, colours::WindowText);
+    setStyleSheet(QStringLiteral("QTableView { gridline-color: #808080; }"));
+    setShowGrid(true);
+    // No column headers; record selectors down the left side.
+    horizontalHeader()->hide();
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    verticalHeader()->setDefaultSectionSize(ui::tw(240));
+    verticalHeader()->setMinimumSectionSize(ui::tw(120));
+    verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    verticalHeader()->setFixedWidth(ui::tw(225));
+    verticalHeader()->setHighlightSections(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    setWordWrap(false);
+    setCornerButtonEnabled(false);
+}
+
+void DefinitionsGrid::commitOpenEdit()
+{
+    // Only an editor the view still holds open; one it has closed was committed then.
+    if (state() == QAbstractItemView::EditingState)
+        m_delegate->commitOpenEditor();
+}
+
+} // namespace vorane

@@ -1,0 +1,292 @@
+// The definitions table model: rows read through the cursor, edits written back on moves.
+#include "definitions/DefinitionsModel.h"
+
+#include "definitions/Definitions.h"
+#include "storage/Schema.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+
+#include <algorithm>
+
+namespace vorane {
+
+DefinitionsModel::DefinitionsModel(std::unique_ptr<DataControl> table, QString definitionField, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_table(std::move(table))
+    , m_definitionField(std::move(definitionField))
+{
+}
+
+DefinitionsModel::~DefinitionsModel() = default;
+
+int DefinitionsModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return usable() ? recordCount() + 1 : recordCount();
+}
+
+int DefinitionsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant DefinitionsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == 0 ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    if (index.row() >= recordCount())
+        return QString();
+    const Row &row = m_rows[index.row()];
+    return index.column() == 0 ? row.label : row.definition;
+}
+
+Qt::ItemFlags DefinitionsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 1 && usable())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QVariant DefinitionsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section == 0 ? schema::LabelField : m_definitionField;
+    // Record selectors: the current record, and the new-row line.
+    if (usable() && section == newRowLine())
+        return QStringLiteral("*");
+    if (usable() && section == m_table->position())
+        return QStringLiteral("►");
+    return QString();
+}
+
+bool DefinitionsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.column() != 1 || !usable())
+        return false;
+    const QString text = value.toString();
+    if (index.row() >= recordCount()) {
+        if (text.isEmpty())
+            return false;
+        if (Status added = addFromNewRowLine(text); !added) {
+            emit writeFailed(added);
+            return index.row() < recordCount();
+        }
+        return true;
+    }
+    const int row = index.row();
+    if (Status moved = setCurrentRow(row); !moved)
+        emit writeFailed(moved);
+    if (m_table->position() != row)
+        return false;
+    if (text == m_rows[row].definition)
+        return true;
+    m_table->setValue(m_definitionField, text);
+    m_rows[row].definition = text;
+    emit dataChanged(this->index(row, 1), this->index(row, 1));
+    emit currentRecordChanged();
+    return true;
+}
+
+Status DefinitionsModel::addFromNewRowLine(const QString &text)
+{
+    if (!QFileInfo::exists(m_table->databaseName()))
+        return Status::failure(ErrorCode::FileMissing, QStringLiteral("Le fichier « %1 » est introuvable.").arg(m_table->databaseName()));
+    const int from = m_table->position();
+    const Status left = m_table->moveToEnd();
+    const Status added = m_table->addRecord({{m_definitionField, text}});
+    if (!added) {
+        announceMove(from);
+        return added;
+    }
+    const int row = recordCount();
+    beginInsertRows(QModelIndex(), row + 1, row + 1);
+    m_rows.append(Row{QString(), text});
+    endInsertRows();
+    emit dataChanged(index(row, 0), index(row, 1));
+    announceMove(from);
+    return left;
+}
+
+Status DefinitionsModel::open(const QString &path)
+{
+    m_table->setDatabaseName(path);
+    Status opened = m_table->open();
+    if (opened)
+        opened = gridfile::checkTables(*m_table->connection(), {m_table->recordSource()});
+    if (!opened)
+        m_table->unload();
+    const Status read = reload();
+    return opened ? read : opened;
+}
+
+Status DefinitionsModel::reload()
+{
+    QList<Row> rows;
+    const Status read = readRows(rows);
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    emit currentRecordChanged();
+    return read;
+}
+
+Status DefinitionsModel::readRows(QList<Row> &rows)
+{
+    DataControl &table = *m_table;
+    if (!table.isOpen())
+        return Status::success();
+    const int at = table.position();
+    Status result = checkFileForWrite();
+    Status moved = table.moveFirst();
+    while (moved && !table.eof()) {
+        rows.append(Row{table.value(schema::LabelField), table.value(m_definitionField)});
+        moved = table.moveNext();
+    }
+    if (Status back = moveTo(at); result && !back)
+        result = back;
+    return result && !moved ? moved : result;
+}
+
+Status DefinitionsModel::checkFileForWrite() const
+{
+    if (m_table->hasPendingValue() && !QFileInfo::exists(m_table->databaseName()))
+        return Status::failure(ErrorCode::FileMissing, QStringLiteral("Le fichier « %1 » est introuvable.").arg(m_table->databaseName()));
+    return Status::success();
+}
+
+Status DefinitionsModel::moveTo(int row)
+{
+    DataControl &table = *m_table;
+    if (!table.isOpen())
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(table.recordSource()));
+    if (row == table.position())
+        return Status::success();
+    const Status file = checkFileForWrite();
+    Status moved = Status::success();
+    if (row >= table.recordCount()) {
+        moved = table.moveToEnd();
+    } else {
+        if (row < table.position())
+            moved = table.moveFirst();
+        while (table.position() < row) {
+            const int before = table.position();
+            const Status step = table.moveNext();
+            if (moved && !step)
+                moved = step;
+            if (table.position() == before)
+                break;
+        }
+    }
+    return file ? moved : file;
+}
+
+Status DefinitionsModel::setCurrentRow(int row)
+{
+    if (!usable())
+        return Status::success();
+    const int from = m_table->position();
+    const Status moved = moveTo(std::clamp(row, 0, newRowLine()));
+    announceMove(from);
+    return moved;
+}
+
+Status DefinitionsModel::moveFirst()
+{
+    return setCurrentRow(0);
+}
+
+Status DefinitionsModel::writeBack()
+{
+    if (!usable())
+        return Status::success();
+    const Status file = checkFileForWrite();
+    const Status written = m_table->writeBack();
+    return file ? written : file;
+}
+
+Status DefinitionsModel::trim(int keep)
+{
+    if (!usable())
+        return Status::success();
+    Status file = Status::success();
+    if (m_table->recordCount() > keep && !QFileInfo::exists(m_table->databaseName()))
+        file = Status::failure(ErrorCode::FileMissing, QStringLiteral("Le fichier « %1 » est introuvable.").arg(m_table->databaseName()));
+    else
+        file = checkFileForWrite();
+    const Status trimmed = trimInOneTransaction(keep);
+    const Status read = reload();
+    if (!file)
+        return file;
+    return trimmed ? read : trimmed;
+}
+
+Status DefinitionsModel::trimInOneTransaction(int keep)
+{
+    // One pass deletes all its records or none, and costs the file a single commit.
+    QSqlDatabase &db = m_table->connection()->db();
+    const bool transaction = db.transaction();
+    Status trimmed = definitions::TrimDefinitions(*m_table, keep);
+    if (!transaction)
+        return trimmed;
+    if (trimmed && !db.commit())
+        trimmed = sqlFailure(QStringLiteral("Suppression dans la table %1").arg(m_table->recordSource()), db.lastError());
+    if (!trimmed) {
+        db.rollback();
+        m_table->requery();
+    }
+    return trimmed;
+}
+
+Status DefinitionsModel::unload()
+{
+    const Status file = checkFileForWrite();
+    const Status unloaded = m_table->unload();
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+    emit currentRecordChanged();
+    return file ? unloaded : file;
+}
+
+void DefinitionsModel::cursorMovedElsewhere()
+{
+    if (rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    emit currentRecordChanged();
+}
+
+void DefinitionsModel::announceMove(int from)
+{
+    const int to = m_table->position();
+    if (from != to && rowCount() > 0) {
+        const int last = rowCount() - 1;
+        emit headerDataChanged(Qt::Vertical, std::clamp(std::min(from, to), 0, last), std::clamp(std::max(from, to), 0, last));
+    }
+    emit currentRecordChanged();
+}
+
+namespace definitions {
+
+std::optional<GridSize> storedGridSize(const QString &path)
+{
+    DataControl parametres(schema::Parametres);
+    parametres.setDatabaseName(path);
+    if (!parametres.open(Connection::Mode::ReadOnly))
+        return std::nullopt;
+    return gridfile::parseSize(parametres.value(schema::RowsField).trimmed(), parametres.value(schema::ColumnsField).trimmed());
+}
+
+} // namespace definitions
+} // namespace vorane

@@ -1,0 +1,775 @@
+// The definitions: trimming, the grids' write-back, the printed blocks and page, the window's file.
+#include "definitions/Definitions.h"
+#include "definitions/DefinitionsGrid.h"
+#include "definitions/DefinitionsModel.h"
+#include "definitions/FrmDef.h"
+#include "startup/FrmMenu.h"
+#include "startup/Globals.h"
+#include "storage/DataControl.h"
+#include "storage/Schema.h"
+#include "support/TestSupport.h"
+#include "ui/Forms.h"
+#include "ui/Look.h"
+#include "ui/Messages.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using namespace vorane;
+
+namespace {
+
+const QString LB = QStringLiteral("\r\n");
+
+QString defField(const QString &table)
+{
+    return table == schema::DefH ? schema::DefHField : schema::DefVField;
+}
+
+int countOf(const QString &path, const QString &table)
+{
+    return test::queryOn(path, QStringLiteral("SELECT count(*) FROM %1").arg(schema::quoted(table))).toInt();
+}
+
+// Every definition of a table in stored order, NULL read as empty.
+QStringList definitionsOf(const QString &path, const QString &table)
+{
+    const QString sql = QStringLiteral("SELECT group_concat(d, '|') FROM (SELECT coalesce(%1, '') AS d FROM %2 ORDER BY rowid)")
+                            .arg(schema::quoted(defField(table)), schema::quoted(table));
+    const QVariant joined = test::queryOn(path, sql);
+    return joined.isNull() ? QStringList() : joined.toString().split(QLatin1Char('|'));
+}
+
+QString definitionAt(const QString &path, const QString &table, int row)
+{
+    return definitionsOf(path, table).value(row - 1);
+}
+
+void setDefinition(const QString &path, const QString &table, int row, const QString &text)
+{
+    test::execOn(path, QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = (SELECT rowid FROM %1 ORDER BY rowid LIMIT 1 OFFSET ?)")
+                           .arg(schema::quoted(table), schema::quoted(defField(table))),
+                 {text, row - 1});
+}
+
+// Gives a table exactly `records` records labelled "1", "2"...; the definition of record i
+// is "<prefix><i>", or empty where `defined` is given and does not list i.
+void fillTable(const QString &path, const QString &table, int records, const QString &prefix = QStringLiteral("d"),
+               const std::optional<QList<int>> &defined = std::nullopt)
+{
+    QStringList listed;
+    if (defined)
+        for (int i : *defined)
+            listed << QString::number(i);
+    test::execOn(path, QStringLiteral("DELETE FROM %1").arg(schema::quoted(table)));
+    if (records == 0)
+        return;
+    test::execOn(path, QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                                      "INSERT INTO %1 (%2, %3) SELECT i, CASE WHEN ? OR instr(?, ',' || i || ',') > 0 "
+                                      "THEN ? || i ELSE '' END FROM n")
+                           .arg(schema::quoted(table), schema::quoted(schema::LabelField), schema::quoted(defField(table))),
+                 {records, !defined, QLatin1Char(',') + listed.join(QLatin1Char(',')) + QLatin1Char(','), prefix});
+}
+
+void setStoredSize(const QString &path, const QString &rows, const QString &columns)
+{
+    test::execOn(path, QStringLiteral("UPDATE Parametres SET \"N ligne\" = ?, \"N colonne\" = ?"), {rows, columns});
+}
+
+// A template-made grid of the given size, made the grid being worked on.
+QString useGrid(const QTemporaryDir &dir, int rows, int columns, const QString &name = QStringLiteral("grille.mdb"))
+{
+    const QString path = test::makeGrid(dir, name);
+    setStoredSize(path, QString::number(rows), QString::number(columns));
+    globals().GridFilePath = path;
+    globals().RowCount = rows;
+    globals().ColumnCount = columns;
+    return path;
+}
+
+// A trigger that refuses every change to a table, as a read-only file would.
+void refuseWrites(const QString &path, const QString &table)
+{
+    for (const char *what : {"UPDATE", "DELETE", "INSERT"})
+        test::execOn(path, QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END")
+                               .arg(table, QLatin1String(what)));
+}
+
+DefinitionsGrid *grid1(frmDef *w) { return w->findChild<DefinitionsGrid *>(QStringLiteral("DBGrid1")); }
+DefinitionsGrid *grid2(frmDef *w) { return w->findChild<DefinitionsGrid *>(QStringLiteral("DBGrid2")); }
+
+// Opens the editor on a row's definition and types into it, as a user would, without leaving it.
+bool typeInto(DefinitionsGrid *grid, int row, const QString &text)
+{
+    const QModelIndex index = grid->model()->index(row, 1);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(grid->openEditor());
+    if (!editor)
+        return false;
+    editor->selectAll();
+    // Key clicks carry ASCII only; accented text goes in as typed text.
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() < 128;
+    if (ascii)
+        QTest::keyClicks(editor, text);
+    else
+        editor->insert(text);
+    return true;
+}
+
+void leaveTo(DefinitionsGrid *grid, int row)
+{
+    grid->setCurrentIndex(grid->model()->index(row, 1));
+}
+
+QString block(const QString &heading, const QStringList &lines)
+{
+    QString text = heading + LB + QStringLiteral("  ");
+    for (const QString &line : lines)
+        text += LB + QStringLiteral("  ") + line;
+    return text;
+}
+
+} // namespace
+
+class DefinitionsTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    // trimming one table
+    void trimTable_data();
+    void trimTable();
+    void firstTrim_data();
+    void firstTrim();
+    void closingTrims_data();
+    void closingTrims();
+    void newRowLineRemovedAtClose_data();
+    void newRowLineRemovedAtClose();
+
+    // editing in the grids
+    void labelColumnReadOnly();
+    void writeBackOnRowChange();
+    void writeBackOnClose();
+    void newRowLineAddsRecord();
+    void quitWritesPendingEdit();
+
+    // printed blocks and page
+    void horizontalBlock_data();
+    void horizontalBlock();
+    void verticalBlock();
+    void printToPdfAndRestore();
+    void printCancelled();
+
+    // the window belongs to its own grid file
+    void trimsWithOwnGridSize();
+    void sizeFromFileOrFallback_data();
+    void sizeFromFileOrFallback();
+    void showForAnotherFileRebinds();
+    void showForSameFileKeepsWindow();
+
+    // failures
+    void refusedWriteReportedOnce();
+    void failedWriteNotCarriedToNextRecord();
+    void readOnlyFile();
+    void vanishedFile();
+    void missingTable();
+
+private:
+    frmDef *openWindow() { return frmDef::showFor(globals().GridFilePath); }
+    int errorsShown() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<test::ScriptedDialogs> m_dialogs;
+};
+
+void DefinitionsTests::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_dialogs = std::make_unique<test::ScriptedDialogs>();
+    globals().LineBreak = LB;
+}
+
+void DefinitionsTests::cleanup()
+{
+    ui::unload<frmDef>();
+    ui::unload<frmMenu>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_dialogs.reset();
+    m_dir.reset();
+}
+
+int DefinitionsTests::errorsShown() const
+{
+    int errors = 0;
+    for (const auto &shown : m_dialogs->shown)
+        errors += shown.title == ui::Erreur ? 1 : 0;
+    return errors;
+}
+
+// ---- trimming one table
+
+void DefinitionsTests::trimTable_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<int>("keep");
+    QTest::addColumn<int>("passes");
+    QTest::addColumn<int>("left");
+
+    QTest::newRow("exactly N: nothing deleted") << 9 << 9 << 1 << 9;
+    QTest::newRow("fewer than N: nothing deleted") << 5 << 9 << 1 << 5;
+    QTest::newRow("template rows down to 7") << 28 << 7 << 1 << 7;
+    QTest::newRow("template columns down to 7") << 25 << 7 << 1 << 7;
+    QTest::newRow("40 surplus, one pass keeps 10") << 47 << 7 << 1 << 17;
+    QTest::newRow("40 surplus, two passes keep none") << 47 << 7 << 2 << 7;
+    QTest::newRow("empty table") << 0 << 7 << 1 << 0;
+}
+
+void DefinitionsTests::trimTable()
+{
+    QFETCH(int, records);
+    QFETCH(int, keep);
+    QFETCH(int, passes);
+    QFETCH(int, left);
+
+    const QString path = test::makeGrid(*m_dir);
+    fillTable(path, schema::DefH, records);
+    {
+        DataControl table(schema::DefH);
+        table.setDatabaseName(path);
+        QVERIFY(table.open());
+        for (int pass = 0; pass < passes; ++pass)
+            QVERIFY(definitions::TrimDefinitions(table, keep));
+    }
+    QCOMPARE(countOf(path, schema::DefH), left);
+    // The first records are kept, then whatever lay beyond the deleted ones, in stored order.
+    QStringList expected;
+    for (int i = 1; i <= records; ++i)
+        if (i <= keep || i > keep + definitions::DeletedPerPass * passes)
+            expected << QStringLiteral("d%1").arg(i);
+    QCOMPARE(expected.size(), left);
+    QCOMPARE(definitionsOf(path, schema::DefH), expected);
+}
+
+void DefinitionsTests::firstTrim_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+
+    QTest::newRow("7 x 7 from the template") << 7 << 7;
+    QTest::newRow("10 rows, 8 columns") << 10 << 8;
+    QTest::newRow("largest grid: nothing to delete") << 28 << 25;
+}
+
+void DefinitionsTests::firstTrim()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    const QString path = useGrid(*m_dir, rows, columns);
+
+    frmDef *w = openWindow();
+    QCOMPARE(w->horizontalModel()->recordCount(), 28);
+    ui::OneShot::advance(199);
+    QCOMPARE(countOf(path, schema::DefH), 28);
+    // A move away from the first record before the trim: the trim leaves the cursors first.
+    leaveTo(grid1(w), 3);
+    leaveTo(grid2(w), 5);
+    ui::OneShot::advance(1);
+
+    QCOMPARE(countOf(path, schema::DefH), rows);
+    QCOMPARE(countOf(path, schema::DefV), columns);
+    QCOMPARE(w->horizontalModel()->recordCount(), rows);
+    QCOMPARE(w->verticalModel()->recordCount(), columns);
+    QCOMPARE(grid1(w)->model()->rowCount(), rows + 1); // and the new-row line
+    QCOMPARE(w->Data1->position(), 0);
+    QCOMPARE(w->Data2->position(), 0);
+    QCOMPARE(grid1(w)->currentIndex().row(), 0);
+    QCOMPARE(grid2(w)->currentIndex().row(), 0);
+    QCOMPARE(w->Label1->text(), QStringLiteral("1"));
+    QCOMPARE(w->Label3->text(), QStringLiteral("A"));
+    QVERIFY(!w->Timer2->armed());
+    QCOMPARE(errorsShown(), 0);
+}
+
+void DefinitionsTests::closingTrims_data()
+{
+    QTest::addColumn<bool>("byFermer");
+    QTest::addColumn<bool>("firstTrimRan");
+    QTest::addColumn<int>("left");
+
+    // 7 rows kept, 40 surplus records: each pass deletes at most 30.
+    QTest::newRow("close box before the first trim: one pass") << false << false << 17;
+    QTest::newRow("Fermer before the first trim: two passes") << true << false << 7;
+    QTest::newRow("close box after the first trim: two passes") << false << true << 7;
+}
+
+void DefinitionsTests::closingTrims()
+{
+    QFETCH(bool, byFermer);
+    QFETCH(bool, firstTrimRan);
+    QFETCH(int, left);
+    const QString path = useGrid(*m_dir, 7, 7);
+    fillTable(path, schema::DefH, 47);
+
+    frmDef *w = openWindow();
+    if (firstTrimRan)
+        ui::OneShot::advance(200);
+    if (byFermer)
+        QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
+    else
+        w->close();
+
+    QVERIFY(!ui::loaded<frmDef>());
+    QCOMPARE(countOf(path, schema::DefH), left);
+    QCOMPARE(countOf(path, schema::DefV), 7);
+}
+
+void DefinitionsTests::newRowLineRemovedAtClose_data()
+{
+    QTest::addColumn<bool>("byFermer");
+    QTest::newRow("Fermer") << true;
+    QTest::newRow("close box") << false;
+}
+
+void DefinitionsTests::newRowLineRemovedAtClose()
+{
+    QFETCH(bool, byFermer);
+    const QString path = useGrid(*m_dir, 9, 8);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+
+    QVERIFY(typeInto(grid1(w), 9, QStringLiteral("Ligne de trop")));
+    leaveTo(grid1(w), 0);
+    QVERIFY(typeInto(grid2(w), 8, QStringLiteral("Colonne de trop")));
+    leaveTo(grid2(w), 0);
+    QCOMPARE(countOf(path, schema::DefH), 10);
+    QCOMPARE(countOf(path, schema::DefV), 9);
+
+    if (byFermer)
+        QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
+    else
+        w->close();
+    QCOMPARE(countOf(path, schema::DefH), 9);
+    QCOMPARE(countOf(path, schema::DefV), 8);
+    QVERIFY(!definitionsOf(path, schema::DefH).contains(QStringLiteral("Ligne de trop")));
+}
+
+// ---- editing in the grids
+
+void DefinitionsTests::labelColumnReadOnly()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    QAbstractItemModel *model = grid1(w)->model();
+
+    QVERIFY(!(model->flags(model->index(2, 0)) & Qt::ItemIsEditable));
+    QVERIFY(model->flags(model->index(2, 1)) & Qt::ItemIsEditable);
+    QVERIFY(!(model->flags(model->index(7, 0)) & Qt::ItemIsEditable)); // new-row line too
+    QVERIFY(model->flags(model->index(7, 1)) & Qt::ItemIsEditable);
+
+    // Neither the view nor the model lets a label change.
+    grid1(w)->setCurrentIndex(model->index(2, 0));
+    QTest::ignoreMessage(QtWarningMsg, "edit: editing failed");
+    grid1(w)->edit(model->index(2, 0));
+    QVERIFY(!grid1(w)->openEditor());
+    QVERIFY(!model->setData(model->index(2, 0), QStringLiteral("Z")));
+    QCOMPARE(model->data(model->index(2, 0)).toString(), QStringLiteral("3"));
+    QCOMPARE(model->data(model->index(2, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+    w->close();
+    QCOMPARE(test::queryOn(path, QStringLiteral("SELECT \"N°\" FROM DefH WHERE rowid = 3")).toString(), QStringLiteral("3"));
+}
+
+void DefinitionsTests::writeBackOnRowChange()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+
+    QVERIFY(typeInto(grid1(w), 1, QStringLiteral("Deuxième ligne")));
+    QCOMPARE(definitionAt(path, schema::DefH, 2), QString()); // still being typed
+    leaveTo(grid1(w), 4);
+    QCOMPARE(definitionAt(path, schema::DefH, 2), QStringLiteral("Deuxième ligne"));
+    QCOMPARE(w->Data1->position(), 4);
+
+    // The value is committed into the row but waits for the cursor to move on.
+    QVERIFY(typeInto(grid2(w), 3, QStringLiteral("Colonne D")));
+    grid2(w)->commitOpenEdit();
+    QCOMPARE(w->Label4->text(), QStringLiteral("Colonne D"));
+    QCOMPARE(definitionAt(path, schema::DefV, 4), QString());
+    leaveTo(grid2(w), 0);
+    QCOMPARE(definitionAt(path, schema::DefV, 4), QStringLiteral("Colonne D"));
+    QCOMPARE(definitionAt(path, schema::DefV, 1), QString());
+    QCOMPARE(errorsShown(), 0);
+}
+
+void DefinitionsTests::writeBackOnClose()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+
+    QVERIFY(typeInto(grid1(w), 6, QStringLiteral("Dernière ligne")));
+    QVERIFY(typeInto(grid2(w), 0, QStringLiteral("Première colonne")));
+    w->close();
+    QCOMPARE(definitionAt(path, schema::DefH, 7), QStringLiteral("Dernière ligne"));
+    QCOMPARE(definitionAt(path, schema::DefV, 1), QStringLiteral("Première colonne"));
+}
+
+void DefinitionsTests::newRowLineAddsRecord()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    DefinitionsModel *model = w->horizontalModel();
+
+    // Nothing typed: no record.
+    QVERIFY(!model->setData(model->index(7, 1), QString()));
+    QCOMPARE(countOf(path, schema::DefH), 7);
+
+    QVERIFY(typeInto(grid1(w), 7, QStringLiteral("En plus")));
+    grid1(w)->commitOpenEdit();
+    QCOMPARE(countOf(path, schema::DefH), 8);
+    QCOMPARE(definitionAt(path, schema::DefH, 8), QStringLiteral("En plus"));
+    QCOMPARE(model->recordCount(), 8);
+    QCOMPARE(model->rowCount(), 9);
+    QCOMPARE(model->headerData(8, Qt::Vertical).toString(), QStringLiteral("*"));
+    QCOMPARE(w->Data1->position(), 7);
+}
+
+void DefinitionsTests::quitWritesPendingEdit()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    QVERIFY(typeInto(grid1(w), 2, QStringLiteral("Tapée avant de quitter")));
+    QVERIFY(typeInto(grid2(w), 5, QStringLiteral("Elle aussi")));
+
+    // Quitting from the menu ends the program without closing the window.
+    ui::load<frmMenu>()->quit();
+    QCOMPARE(definitionAt(path, schema::DefH, 3), QStringLiteral("Tapée avant de quitter"));
+    QCOMPARE(definitionAt(path, schema::DefV, 6), QStringLiteral("Elle aussi"));
+    QCOMPARE(errorsShown(), 0);
+}
+
+// ---- printed blocks and page
+
+void DefinitionsTests::horizontalBlock_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QList<int>>("defined");
+    QTest::addColumn<QStringList>("lines");
+
+    QTest::newRow("stops at the first empty row") << 28 << QList<int>{1, 2, 4} << QStringList{QStringLiteral("1 - h1"), QStringLiteral("2 - h2")};
+    QTest::newRow("no definition: heading only") << 28 << QList<int>{} << QStringList{};
+    QTest::newRow("first row empty: heading only") << 28 << QList<int>{2, 3} << QStringList{};
+    QStringList seven;
+    for (int i = 1; i <= 7; ++i)
+        seven << QStringLiteral("%1 - h%1").arg(i);
+    QTest::newRow("stops at the end of the table") << 7 << QList<int>{1, 2, 3, 4, 5, 6, 7} << seven;
+    QList<int> all;
+    QStringList first28;
+    for (int i = 1; i <= 35; ++i)
+        all << i;
+    for (int i = 1; i <= 28; ++i)
+        first28 << QStringLiteral("%1 - h%1").arg(i);
+    QTest::newRow("never more than 28 lines") << 35 << all << first28;
+}
+
+void DefinitionsTests::horizontalBlock()
+{
+    QFETCH(int, records);
+    QFETCH(QList<int>, defined);
+    QFETCH(QStringList, lines);
+    const QString path = test::makeGrid(*m_dir);
+    fillTable(path, schema::DefH, records, QStringLiteral("h"), defined);
+
+    DataControl table(schema::DefH);
+    table.setDatabaseName(path);
+    QVERIFY(table.open());
+    QCOMPARE(definitions::printedBlock(table, definitions::HorizontalHeading, schema::DefHField, LB),
+             block(QStringLiteral("  HORIZONTALEMENT:"), lines));
+    table.unload();
+    QCOMPARE(countOf(path, schema::DefH), records);
+}
+
+void DefinitionsTests::verticalBlock()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    setDefinition(path, schema::DefV, 1, QStringLiteral("Première"));
+    setDefinition(path, schema::DefV, 2, QStringLiteral("Seconde"));
+    setDefinition(path, schema::DefH, 1, QStringLiteral("Haut"));
+    m_dialogs->printToPdf = m_dir->filePath(QStringLiteral("page.pdf"));
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+
+    QTest::mouseClick(w->cmdImprimer, Qt::LeftButton);
+    QCOMPARE(w->Label10->text(), block(QStringLiteral("  HORIZONTALEMENT:"), {QStringLiteral("1 - Haut")}));
+    QCOMPARE(w->Label11->text(), block(QStringLiteral("  VERTICALEMENT:"), {QStringLiteral("A - Première"), QStringLiteral("B - Seconde")}));
+}
+
+void DefinitionsTests::printToPdfAndRestore()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    fillTable(path, schema::DefH, 7, QStringLiteral("Définition "));
+    setDefinition(path, schema::DefV, 1, QStringLiteral("Verticale"));
+    const QString pdf = m_dir->filePath(QStringLiteral("definitions.pdf"));
+    m_dialogs->printToPdf = pdf;
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    leaveTo(grid1(w), 5);
+    const QStringList horizontal = definitionsOf(path, schema::DefH);
+    const QStringList vertical = definitionsOf(path, schema::DefV);
+
+    QTest::mouseClick(w->cmdImprimer, Qt::LeftButton);
+    QCOMPARE(m_dialogs->printerDialogs, 1);
+    QFile page(pdf);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QVERIFY(page.size() > 1000);
+    QVERIFY(page.read(5) == "%PDF-");
+    // While the page is out: only the white half pages show.
+    for (QWidget *hidden : std::initializer_list<QWidget *>{grid1(w), grid2(w), w->Label5, w->Label6, w->cmdImprimer, w->cmdFermer})
+        QVERIFY(hidden->isHidden());
+    QCOMPARE(w->Label10->palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(w->Label10->geometry(), ui::twipsRect(0, 0, 4850, 7200));
+    QCOMPARE(w->Label11->geometry(), ui::twipsRect(4850, 0, 4850, 7200));
+    QVERIFY(w->Timer1->armed());
+    // The print wrote nothing.
+    QCOMPARE(definitionsOf(path, schema::DefH), horizontal);
+    QCOMPARE(definitionsOf(path, schema::DefV), vertical);
+
+    ui::OneShot::advance(frmDef::RestoreDelayMs);
+    QVERIFY(!w->Timer1->armed());
+    QCOMPARE(w->size(), QSize(ui::tw(9700), ui::tw(6255)));
+    QVERIFY(w->Label10->text().isEmpty());
+    QVERIFY(w->Label11->text().isEmpty());
+    QCOMPARE(w->Label10->palette().color(QPalette::Window), ui::toQColor(colours::Grey));
+    QCOMPARE(w->Label11->palette().color(QPalette::Window), ui::toQColor(colours::Grey));
+    for (QWidget *shown : std::initializer_list<QWidget *>{grid1(w), grid2(w), w->Label5, w->Label6, w->cmdImprimer, w->cmdFermer})
+        QVERIFY(!shown->isHidden());
+    QCOMPARE(w->Data1->position(), 0);
+    QCOMPARE(w->Data2->position(), 0);
+    QCOMPARE(grid1(w)->currentIndex().row(), 0);
+    QCOMPARE(w->Label2->text(), QStringLiteral("Définition 1"));
+    QCOMPARE(definitionsOf(path, schema::DefH), horizontal);
+    QCOMPARE(countOf(path, schema::DefH), 7);
+    QCOMPARE(errorsShown(), 0);
+}
+
+void DefinitionsTests::printCancelled()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    setDefinition(path, schema::DefH, 1, QStringLiteral("Haut"));
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    leaveTo(grid1(w), 3);
+
+    QTest::mouseClick(w->cmdImprimer, Qt::LeftButton); // no printer chosen
+    QCOMPARE(m_dialogs->printerDialogs, 1);
+    QVERIFY(!w->Timer1->armed());
+    QCOMPARE(w->size(), QSize(ui::tw(9700), ui::tw(6255)));
+    QVERIFY(w->Label10->text().isEmpty());
+    QCOMPARE(w->Label10->palette().color(QPalette::Window), ui::toQColor(colours::Grey));
+    QVERIFY(!grid1(w)->isHidden());
+    QVERIFY(!w->cmdImprimer->isHidden());
+    QCOMPARE(w->Data1->position(), 0);
+    QCOMPARE(definitionAt(path, schema::DefH, 1), QStringLiteral("Haut"));
+}
+
+// ---- the window belongs to its own grid file
+
+void DefinitionsTests::trimsWithOwnGridSize()
+{
+    const QString first = useGrid(*m_dir, 7, 7, QStringLiteral("a.mdb"));
+    frmDef *w = openWindow();
+    QVERIFY(typeInto(grid1(w), 28, QStringLiteral("Ajoutée"))); // the new-row line
+    grid1(w)->commitOpenEdit();
+
+    // Another grid is opened meanwhile; the window still trims its own file with its own size.
+    useGrid(*m_dir, 12, 9, QStringLiteral("b.mdb"));
+    ui::OneShot::advance(200);
+    QCOMPARE(countOf(first, schema::DefH), 7);
+    QCOMPARE(countOf(first, schema::DefV), 7);
+    QCOMPARE(w->gridFile(), first);
+    QVERIFY(w->gridSize() == (GridSize{7, 7}));
+}
+
+void DefinitionsTests::sizeFromFileOrFallback_data()
+{
+    QTest::addColumn<QString>("storedRows");
+    QTest::addColumn<QString>("storedColumns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+
+    // The globals say 20 x 15 throughout.
+    QTest::newRow("stored size wins") << QStringLiteral("10") << QStringLiteral("8") << 10 << 8;
+    QTest::newRow("unreadable rows: the globals") << QStringLiteral("dix") << QStringLiteral("8") << 20 << 15;
+    QTest::newRow("out of range: the globals") << QStringLiteral("40") << QStringLiteral("8") << 20 << 15;
+}
+
+void DefinitionsTests::sizeFromFileOrFallback()
+{
+    QFETCH(QString, storedRows);
+    QFETCH(QString, storedColumns);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    const QString path = useGrid(*m_dir, 20, 15);
+    setStoredSize(path, storedRows, storedColumns);
+
+    openWindow();
+    ui::OneShot::advance(200);
+    QCOMPARE(countOf(path, schema::DefH), rows);
+    QCOMPARE(countOf(path, schema::DefV), columns);
+}
+
+void DefinitionsTests::showForAnotherFileRebinds()
+{
+    const QString first = useGrid(*m_dir, 7, 7, QStringLiteral("a.mdb"));
+    frmDef *old = openWindow();
+    ui::OneShot::advance(200);
+    QVERIFY(typeInto(grid1(old), 7, QStringLiteral("Ligne ajoutée"))); // new-row line
+    leaveTo(grid1(old), 0);
+    QVERIFY(typeInto(grid1(old), 2, QStringLiteral("En cours")));
+
+    // The user closed grid a and opened grid b, then asks for the definitions again.
+    const QString second = useGrid(*m_dir, 12, 9, QStringLiteral("b.mdb"));
+    frmDef *w = frmDef::showFor(globals().GridFilePath);
+    QCOMPARE(w->gridFile(), second);
+    QVERIFY(w != old);
+    QCOMPARE(ui::loaded<frmDef>(), w);
+    QVERIFY(w->isVisible());
+    // The old file got its edit and its trim to 7 x 7.
+    QCOMPARE(definitionAt(first, schema::DefH, 3), QStringLiteral("En cours"));
+    QCOMPARE(countOf(first, schema::DefH), 7);
+    // The new one is trimmed to its own size.
+    ui::OneShot::advance(200);
+    QCOMPARE(countOf(second, schema::DefH), 12);
+    QCOMPARE(countOf(second, schema::DefV), 9);
+    QCOMPARE(countOf(first, schema::DefH), 7);
+    QCOMPARE(errorsShown(), 0);
+}
+
+void DefinitionsTests::showForSameFileKeepsWindow()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    QVERIFY(typeInto(grid1(w), 1, QStringLiteral("Gardée")));
+    QCOMPARE(frmDef::showFor(path), w);
+    QVERIFY(w->Timer2->armed());
+    leaveTo(grid1(w), 0);
+    QCOMPARE(definitionAt(path, schema::DefH, 2), QStringLiteral("Gardée"));
+}
+
+// ---- failures
+
+void DefinitionsTests::refusedWriteReportedOnce()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    refuseWrites(path, schema::DefH);
+
+    QVERIFY(typeInto(grid1(w), 1, QStringLiteral("Refusée")));
+    leaveTo(grid1(w), 2);
+    QCOMPARE(errorsShown(), 1);
+    QVERIFY(m_dialogs->shown.last().text.contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(definitionAt(path, schema::DefH, 2), QString());
+
+    // Closing with a refused write: one message again, and the window goes.
+    QVERIFY(typeInto(grid1(w), 3, QStringLiteral("Refusée aussi")));
+    w->close();
+    QVERIFY(!ui::loaded<frmDef>());
+    QCOMPARE(errorsShown(), 2);
+}
+
+void DefinitionsTests::failedWriteNotCarriedToNextRecord()
+{
+    const QString path = test::makeGrid(*m_dir);
+    DataControl table(schema::DefH);
+    table.setDatabaseName(path);
+    QVERIFY(table.open());
+    QVERIFY(table.moveNext());
+    table.setValue(schema::DefHField, QStringLiteral("pour la ligne 2"));
+    refuseWrites(path, schema::DefH);
+    QVERIFY(!table.moveNext());
+    QCOMPARE(table.value(schema::DefHField), QString());
+    test::execOn(path, QStringLiteral("DROP TRIGGER refuse_DefH_UPDATE"));
+    QVERIFY(table.moveNext());
+    QVERIFY(table.unload());
+    QCOMPARE(definitionsOf(path, schema::DefH).join(QString()), QString()); // nothing written anywhere
+}
+
+void DefinitionsTests::readOnlyFile()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (QFileInfo(path).isWritable())
+        QSKIP("file permissions are not enforced for this user");
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200); // the trim cannot delete
+    QCOMPARE(errorsShown(), 1);
+    QVERIFY(typeInto(grid1(w), 0, QStringLiteral("Perdue")));
+    w->close();
+    QCOMPARE(errorsShown(), 2);
+    QCOMPARE(countOf(path, schema::DefH), 28);
+}
+
+void DefinitionsTests::vanishedFile()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    QVERIFY(typeInto(grid1(w), 0, QStringLiteral("Sans fichier")));
+    QVERIFY(QFile::remove(path));
+
+    leaveTo(grid1(w), 1);
+    QCOMPARE(errorsShown(), 1);
+    QVERIFY(m_dialogs->shown.last().text.contains(QDir::toNativeSeparators(path)));
+    // The new-row line cannot add a record to a file that is gone.
+    QVERIFY(typeInto(grid1(w), 7, QStringLiteral("Nouvelle")));
+    grid1(w)->commitOpenEdit();
+    QCOMPARE(errorsShown(), 2);
+    QCOMPARE(w->horizontalModel()->recordCount(), 7);
+    w->close();
+    QVERIFY(!ui::loaded<frmDef>());
+}
+
+void DefinitionsTests::missingTable()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    test::execOn(path, QStringLiteral("DROP TABLE DefH"));
+    m_dialogs->printToPdf = m_dir->filePath(QStringLiteral("page.pdf"));
+
+    frmDef *w = openWindow();
+    QCOMPARE(errorsShown(), 1);
+    QVERIFY(m_dialogs->shown.last().text.contains(QStringLiteral("DefH")));
+    QVERIFY(m_dialogs->shown.last().text.contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(grid1(w)->model()->rowCount(), 0);
+    QVERIFY(!(grid1(w)->model()->flags(grid1(w)->model()->index(0, 1)) & Qt::ItemIsEditable));
+
+    // Everything else still works, and nothing more is reported.
+    ui::OneShot::advance(200);
+    QCOMPARE(countOf(path, schema::DefV), 7);
+    QTest::mouseClick(w->cmdImprimer, Qt::LeftButton);
+    QCOMPARE(w->Label10->text(), block(QStringLiteral("  HORIZONTALEMENT:"), {}));
+    ui::OneShot::advance(frmDef::RestoreDelayMs);
+    w->writeBackPending();
+    QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
+    QVERIFY(!ui::loaded<frmDef>());
+    QCOMPARE(errorsShown(), 1);
+}
+
+QTEST_MAIN(DefinitionsTests)
+#include "DefinitionsTests.moc"
