@@ -149,6 +149,11 @@ void frmVorane::buildCells()
         ui::setTextColour(label, colours::Yellow);
     for (QLabel *label : Label31)
         ui::setTextColour(label, colours::Yellow);
+    // Labels lie under the cells they touch, so the cells' borders stay whole.
+    for (QLabel *label : Label3)
+        label->lower();
+    for (QLabel *label : Label31)
+        label->lower();
 }
 
 void frmVorane::buildFurniture()
@@ -166,6 +171,8 @@ void frmVorane::buildFurniture()
         frame->setObjectName(QLatin1String(name));
         ui::setBackColour(frame, colours::White);
         frame->setGeometry(ui::tw(x1), ui::tw(y1), ui::tw(x2) - ui::tw(x1) + 1, ui::tw(y2) - ui::tw(y1) + 1);
+        // A move over a line reaches the window only from a control that follows the mouse.
+        frame->setMouseTracking(true);
         return frame;
     };
     Line1 = line("Line1", 180, 360, 2700, 360);
@@ -179,7 +186,7 @@ void frmVorane::buildLists()
     auto countLabel = [this](const char *name, int top, int width) {
         QLabel *label = makeLabel(this, QLatin1String(name), QString());
         label->setAlignment(Qt::AlignCenter);
-        label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         ui::setColours(label, colours::Grey, colours::Magenta);
         place(label, 120, top, width, 255);
         label->setMouseTracking(true);

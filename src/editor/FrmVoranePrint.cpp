@@ -18,6 +18,8 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <cmath>
+
 namespace vorane {
 
 Status frmVorane::WriteCells()
@@ -132,7 +134,7 @@ bool frmVorane::printPage(QPrinter &printer)
     const QRectF page = printer.pageRect(QPrinter::DevicePixel).translated(-printer.pageRect(QPrinter::DevicePixel).topLeft());
     const double natural = double(printer.resolution()) / double(logicalDpiX());
     const double scale = std::min({natural, page.width() / width(), page.height() / height()});
-    painter.translate((page.width() - width() * scale) / 2, 0);
+    painter.translate(std::round((page.width() - width() * scale) / 2), 0);
     painter.scale(scale, scale);
     render(&painter, QPoint(), QRegion(rect()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     return painter.end();

@@ -99,6 +99,9 @@ QCursor frmVorane::pointer(const char *fileName) const
 void frmVorane::setHelp(const QString &text)
 {
     Label6->setText(text);
+    // The longer help texts are narrowed to the line's width, from the window's font each time.
+    Label6->setFont(font());
+    ui::fitText(Label6);
 }
 
 void frmVorane::pickTool(int n)

@@ -60,6 +60,7 @@ private slots:
     void markedCellsAreReadInCellOrder_data();
     void markedCellsAreReadInCellOrder();
     void traceMarksOnlyWhileTracing();
+    void traceWithTheButtonHeldThroughTheWindowSystem();
     void refusedAndOverlongRuns_data();
     void refusedAndOverlongRuns();
     void listsMoveDownAtEachCompletion();
@@ -131,6 +132,25 @@ void SearchTests::traceMarksOnlyWhileTracing()
     QCOMPARE(window->grid().backColour(30), colours::SelectedColour);
     QCOMPARE(window->grid().backColour(4), colours::SelectedColour);
     QCOMPARE(window->grid().backColour(1), colours::WindowBackground);
+}
+
+void SearchTests::traceWithTheButtonHeldThroughTheWindowSystem()
+{
+    // Moves after a press go to the pressed cell; the cell under the pointer is the one marked.
+    frmVorane *window = m_fixture.openGrid(7, 7, {{28, QStringLiteral("S")}});
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->Image3->click();
+    QWindow *handle = window->windowHandle();
+    auto at = [window](int index, int dx = 0) { return window->Text2[index]->geometry().center() + QPoint(dx, 0); };
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(26));
+    QTest::mouseMove(handle, at(26, 2));
+    QTest::mouseMove(handle, at(27));
+    QTest::mouseMove(handle, at(28));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(28));
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at(28));
+    QCOMPARE(window->selection().SelectedCells, texts({26, 27, 28}));
+    QCOMPARE(window->selection().SelectionPattern, QStringLiteral("__S"));
+    QCOMPARE(window->resultList()->words(), QStringList{QStringLiteral("SOS")});
 }
 
 void SearchTests::refusedAndOverlongRuns_data()

@@ -20,21 +20,6 @@
 
 using namespace vorane;
 
-namespace {
-
-// A mouse move without a button, delivered as the platform does: to the control under the
-// point if it follows the mouse, else on up to the window.
-void moveOver(QWidget *window, QPoint pos)
-{
-    QWidget *under = window->childAt(pos);
-    QWidget *target = under && under->hasMouseTracking() ? under : window;
-    QMouseEvent move(QEvent::MouseMove, QPointF(target->mapFrom(window, pos)), QPointF(window->mapToGlobal(pos)), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
-}
-
-} // namespace
-
 class WindowTests : public QObject {
     Q_OBJECT
 
@@ -457,12 +442,18 @@ void WindowTests::helpLine()
     QTest::mouseMove(window->Label10);
     QCOMPARE(window->Label6->text(), QStringLiteral("Nombre de mots trouvés."));
     // The grid's labels change nothing; the background and the frame lines do.
-    moveOver(window, window->Label3[0]->geometry().center());
+    // Through the window system, as the pointer would move.
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTest::mouseMove(window->windowHandle(), window->Label3[0]->geometry().center());
     QCOMPARE(window->Label6->text(), QStringLiteral("Nombre de mots trouvés."));
-    moveOver(window, QPoint(ui::tw(1500), ui::tw(360)));
+    QTest::mouseMove(window->windowHandle(), QPoint(ui::tw(1500), ui::tw(360)));
     QCOMPARE(window->Label6->text(), QStringLiteral("Cliquez ici pour faire disparaître l'aide."));
     QTest::mouseMove(window->Image1);
     QCOMPARE(window->Label6->text(), QStringLiteral("Saisie du texte dans les cases."));
+    QTest::mouseMove(window->windowHandle(), QPoint(ui::tw(1500), ui::tw(7000)));
+    QCOMPARE(window->Label6->text(), QStringLiteral("Cliquez ici pour faire disparaître l'aide."));
+    QTest::mouseMove(window->windowHandle(), window->Text2[3]->geometry().center());
+    QCOMPARE(window->Label6->text(), QStringLiteral("Cliquez ici pour faire disparaître l'aide."));
 
     QTest::mouseClick(window->Label6, Qt::LeftButton);
     QVERIFY(window->Label6->isHidden());
