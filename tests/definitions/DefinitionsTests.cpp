@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -545,14 +546,19 @@ void DefinitionsTests::printToPdfAndRestore()
     QCOMPARE(w->Label10->palette().color(QPalette::Window), QColor(Qt::white));
     QCOMPARE(w->Label10->geometry(), ui::twipsRect(0, 0, 4850, 7200));
     QCOMPARE(w->Label11->geometry(), ui::twipsRect(4850, 0, 4850, 7200));
+    QCOMPARE(w->size(), QSize(ui::tw(9700), ui::tw(7200)));
     QVERIFY(w->Timer1->armed());
     // The print wrote nothing.
     QCOMPARE(definitionsOf(path, schema::DefH), horizontal);
     QCOMPARE(definitionsOf(path, schema::DefV), vertical);
 
+    w->move(0, 0);
     ui::OneShot::advance(frmDef::RestoreDelayMs);
     QVERIFY(!w->Timer1->armed());
     QCOMPARE(w->size(), QSize(ui::tw(9700), ui::tw(6255)));
+    const QRect screen = w->screen()->geometry();
+    QCOMPARE(w->frameGeometry().topLeft(), QPoint(screen.x() + (screen.width() - w->frameGeometry().width()) / 2,
+                                                  screen.y() + (screen.height() - w->frameGeometry().height()) / 2));
     QVERIFY(w->Label10->text().isEmpty());
     QVERIFY(w->Label11->text().isEmpty());
     QCOMPARE(w->Label10->palette().color(QPalette::Window), ui::toQColor(colours::Grey));
