@@ -6,6 +6,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace vorane::gridfile {
@@ -39,7 +40,7 @@ Status checkTables(Connection &connection, const QStringList &tables)
         QSqlQuery query(connection.db());
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(schema::quoted(table))))
-            return sqlFailure(QStringLiteral("Lecture de la table %1").arg(table), query.lastError());
+            return sqlFailure(QStringLiteral("Lecture de la table %1 de « %2 »").arg(table, connection.path()), query.lastError());
         QStringList present;
         while (query.next())
             present << query.value(1).toString();
@@ -59,7 +60,7 @@ Status countRecords(Connection &connection, const QString &table, qint64 &count)
 {
     QSqlQuery query(connection.db());
     if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(schema::quoted(table))) || !query.next())
-        return sqlFailure(QStringLiteral("Lecture de la table %1").arg(table), query.lastError());
+        return sqlFailure(QStringLiteral("Lecture de la table %1 de « %2 »").arg(table, connection.path()), query.lastError());
     count = query.value(0).toLongLong();
     return Status::success();
 }
@@ -70,13 +71,39 @@ Status checkSizeRecord(Connection &connection)
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid LIMIT 1")
                         .arg(schema::quoted(schema::RowsField), schema::quoted(schema::ColumnsField), schema::quoted(schema::Parametres))))
-        return sqlFailure(QStringLiteral("Lecture de la taille"), query.lastError());
+        return sqlFailure(QStringLiteral("Lecture de la taille de « %1 »").arg(connection.path()), query.lastError());
     if (!query.next())
         return Status::failure(ErrorCode::NoRecord, QStringLiteral("La taille de la grille manque dans « %1 ».").arg(connection.path()));
     if (!parseSize(query.value(0).toString(), query.value(1).toString()))
         return Status::failure(ErrorCode::BadSize,
             QStringLiteral("La taille de la grille de « %1 » n'est pas valable (%2 lignes, %3 colonnes).")
                 .arg(connection.path(), query.value(0).toString().left(20), query.value(1).toString().left(20)));
+    return Status::success();
+}
+
+// A damaged page or record shows only when it is read: the structure is checked and
+// every record of the four tables read once, so that a file refused here is never half
+// loaded by a window and a file accepted here can be read whole.
+Status readEveryRecord(Connection &connection)
+{
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    const QString what = QStringLiteral("Lecture de « %1 »").arg(connection.path());
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return sqlFailure(what, query.lastError());
+    if (const QString verdict = query.value(0).toString(); verdict != QLatin1String("ok"))
+        return Status::failure(ErrorCode::NotADatabase,
+            QStringLiteral("« %1 » est endommagé (%2).").arg(connection.path(), verdict.left(200)));
+    for (const QString &table : {schema::Parametres, schema::Cases, schema::DefH, schema::DefV}) {
+        if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(schema::quoted(table))))
+            return sqlFailure(what, query.lastError());
+        const int fields = query.record().count();
+        while (query.next())
+            for (int i = 0; i < fields; ++i)
+                query.value(i);
+        if (query.lastError().isValid())
+            return sqlFailure(what, query.lastError());
+    }
     return Status::success();
 }
 
@@ -97,7 +124,7 @@ Status check(const QString &path)
     if (cells != schema::CellCount)
         return Status::failure(ErrorCode::WrongRecordCount,
             QStringLiteral("« %1 » contient %2 cases au lieu de %3.").arg(path).arg(cells).arg(schema::CellCount));
-    return Status::success();
+    return readEveryRecord(connection);
 }
 
 Status readCellRecords(DataControl &cases, QStringList &records)

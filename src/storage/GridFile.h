@@ -27,7 +27,7 @@ std::optional<GridSize> parseSize(const QString &rows, const QString &columns);
 
 // Checks that a file is a grid file without writing anything into it: an SQLite file
 // with the four tables and their fields, one Parametres record with a size in range,
-// and exactly 700 Cases records.
+// exactly 700 Cases records, and every record of the four tables readable.
 Status check(const QString &path);
 
 // Checks that the tables this window binds are present with their fields.
