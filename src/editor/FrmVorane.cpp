@@ -2,6 +2,7 @@
 #include "editor/FrmVorane.h"
 
 #include "editor/GridCell.h"
+#include "editor/ResultListView.h"
 #include "words/WordListModel.h"
 #include "startup/FrmAtt.h"
 #include "startup/FrmMenu.h"
@@ -194,7 +195,7 @@ void frmVorane::buildLists()
         return label;
     };
     auto wordList = [this](const char *name, int top, WordListModel *model) {
-        auto *list = new QListView(this);
+        auto *list = new ResultListView(this);
         list->setObjectName(QLatin1String(name));
         list->setModel(model);
         list->setUniformItemSizes(true);
@@ -211,23 +212,13 @@ void frmVorane::buildLists()
     m_results = new WordListModel(this);
     m_previousResults = new WordListModel(this);
     Label10 = countLabel("Label10", 1560, 915);
-    List1 = wordList("List1", 1800, m_results);
+    ResultListView *results = wordList("List1", 1800, m_results);
+    List1 = results;
     Label11 = countLabel("Label11", 4260, 975);
     List2 = wordList("List2", 4500, m_previousResults);
 
     // A click on a word, or a change of the current word by the keyboard, places it.
-    connect(List1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
-        if (!current.isValid())
-            return;
-        m_placedOnPress = current.row();
-        placeWord(current.row());
-    });
-    connect(List1, &QListView::clicked, this, [this](const QModelIndex &index) {
-        const bool alreadyPlaced = index.row() == m_placedOnPress;
-        m_placedOnPress = -1;
-        if (!alreadyPlaced)
-            placeWord(index.row());
-    });
+    connect(results, &ResultListView::wordPicked, this, &frmVorane::placeWord);
 }
 
 void frmVorane::buildHiddenControls()

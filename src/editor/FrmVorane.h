@@ -171,7 +171,6 @@ private:
     bool m_dictionaryErrorShown = false;
     bool m_discarding = false;
     bool m_comingFromOurWindow = false;
-    int m_placedOnPress = -1;
 };
 
 } // namespace vorane

@@ -259,6 +259,13 @@ void SearchTests::keyboardChangePlacesTheWord()
 {
     frmVorane *window = m_fixture.openGrid(7, 7, {{1, QStringLiteral("A")}});
     m_fixture.traceRun(window, {1, 2, 3});
+    // Taking the focus picks no word.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->Text2[1]->setFocus();
+    QTest::keyClick(window->Text2[1], Qt::Key_Tab);
+    QCOMPARE(window->focusWidget(), window->List1);
+    QCOMPARE(window->grid().text(2), QString());
     clickWord(window, 0);
     QCOMPARE(window->grid().text(2), QStringLiteral("B"));
     QTest::keyClick(window->List1, Qt::Key_Down);
