@@ -12,7 +12,28 @@ namespace vorane {
 
 namespace {
 std::atomic<int> connectionCounter{0};
+
+// A save cut short (the program killed, the power gone) leaves its rollback journal
+// beside the file. The first read through a read-write connection puts the last whole
+// save back; a read-only connection cannot, and would refuse the file as unreadable.
+void recoverInterruptedSave(const QString &path)
+{
+    if (QFileInfo(path + QStringLiteral("-journal")).size() <= 0)
+        return;
+    const QString name = QStringLiteral("vorane-recover-%1").arg(++connectionCounter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(Connection::BusyTimeoutMs));
+        if (db.open()) {
+            QSqlQuery read(db);
+            read.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
+} // namespace
 
 Connection::~Connection()
 {
@@ -38,6 +59,9 @@ Status Connection::open(const QString &path, Mode mode)
         return Status::failure(ErrorCode::FileMissing, QStringLiteral("« %1 » n'est pas un fichier.").arg(path));
     if (!looksLikeSqlite(path))
         return Status::failure(ErrorCode::NotADatabase, QStringLiteral("« %1 » n'est pas une base de données.").arg(path));
+
+    if (mode == Mode::ReadOnly)
+        recoverInterruptedSave(path);
 
     m_name = QStringLiteral("vorane-%1").arg(++connectionCounter);
     m_path = path;

@@ -3,6 +3,7 @@
 #include "RobustnessFixtures.h"
 
 #include "startup/TemplateCopy.h"
+#include "storage/GridFile.h"
 #include "storage/Schema.h"
 #include "support/TestSupport.h"
 
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QThread>
 #include <QtTest>
 
@@ -83,6 +86,7 @@ private slots:
     void initTestCase();
     void killedSavesLoseNothing();
     void killedTemplateCopiesLeaveNoHalfFile();
+    void interruptedSaveIsUndoneWhenTheGridIsOpened();
 };
 
 void CrashSaveTests::initTestCase()
@@ -109,6 +113,9 @@ void CrashSaveTests::killedSavesLoseNothing()
         hotJournals += QFileInfo(grid + QStringLiteral("-journal")).size() > 0 ? 1 : 0;
 
         const qint64 acknowledged = run.lastAck.value_or(generation);
+        // The menu's Open comes first, as it would after a crash: it must take the grid.
+        const Status reopened = gridfile::check(grid);
+        QVERIFY2(reopened, qPrintable(QStringLiteral("kill %1: %2").arg(kill).arg(reopened.message)));
         const test::GridContent content = test::readGrid(grid);
         QVERIFY2(content.readable, qPrintable(QStringLiteral("kill %1: %2").arg(kill).arg(content.error)));
         QCOMPARE(content.integrity, QStringLiteral("ok"));
@@ -160,6 +167,41 @@ void CrashSaveTests::killedTemplateCopiesLeaveNoHalfFile()
     qInfo("%d kills in %lld ms; %d copies acknowledged; destination absent after %d kills; "
           "%lld temporary files left beside it",
           CopyKills, clock.elapsed(), totalAcks, absent, static_cast<long long>(leftovers.size()));
+}
+
+void CrashSaveTests::interruptedSaveIsUndoneWhenTheGridIsOpened()
+{
+    // A save caught half-way: its journal is written and some new pages have already
+    // reached the file (a one-page cache spills them). A copy of the pair taken then is
+    // what a crash at that moment leaves.
+    QTemporaryDir dir;
+    const QString grid = test::makeGrid(dir);
+    QVERIFY(test::execOn(grid, QStringLiteral("UPDATE Cases SET Texte = 'P'")));
+    const QString crashed = dir.filePath(QStringLiteral("interrompue.mdb"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("half-save"));
+        db.setDatabaseName(grid);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA cache_size = 1")));
+        QVERIFY(query.exec(QStringLiteral("BEGIN")));
+        QVERIFY(query.exec(QStringLiteral("UPDATE Cases SET Texte = 'N' || rowid || '%1'").arg(QString(200, QLatin1Char('x')))));
+        QVERIFY(QFileInfo(grid + QStringLiteral("-journal")).size() > 0);
+        QVERIFY(QFile::copy(grid, crashed));
+        QVERIFY(QFile::copy(grid + QStringLiteral("-journal"), crashed + QStringLiteral("-journal")));
+        QVERIFY(query.exec(QStringLiteral("ROLLBACK")));
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("half-save"));
+    QVERIFY(test::fileState(crashed) != test::fileState(grid)); // the copy holds new pages
+
+    // The menu's Open checks the file read-only first: it takes the grid, with the last whole save.
+    const Status opened = gridfile::check(crashed);
+    QVERIFY2(opened, qPrintable(opened.message));
+    const test::GridContent content = test::readGrid(crashed);
+    QCOMPARE(content.integrity, QStringLiteral("ok"));
+    QCOMPARE(content.cells, QStringList(schema::CellCount, QStringLiteral("P")));
 }
 
 QTEST_GUILESS_MAIN(CrashSaveTests)
