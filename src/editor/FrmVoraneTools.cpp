@@ -147,7 +147,8 @@ void frmVorane::openDefinitions()
     SelectionState = 0;
     BlackMode = 0;
     EraseMode = 0;
-    ui::show<frmDef>();
+    // The definitions window belongs to one grid: shown for this one, it leaves any other first.
+    frmDef::showFor(globals().GridFilePath);
     Timer3->setInterval(300);
 }
 
