@@ -135,7 +135,7 @@ frmDic::frmDic()
     // Load step: the design position (this window is not centred), the dictionary, the widths.
     move(ui::tw(2445), ui::tw(1665));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_dictionary = Dictionary::open(globals().dataFile(QLatin1String(Dictionary::FileName)), &m_dictionaryStatus);
+    m_dictionary.open();
     QApplication::restoreOverrideCursor();
     setWidths(dicWidths(0));
 }
@@ -152,7 +152,7 @@ void frmDic::chooseLength(int n)
 {
     if (n < schema::MinWordLength || n > schema::MaxWordLength)
         return;
-    const std::shared_ptr<const Dictionary> dictionary = usableDictionary();
+    const std::shared_ptr<const Dictionary> dictionary = m_dictionary.usable(this);
     // The same length again leaves the list as it is, scroll position and choice included.
     if (n != m_length || Words->length() != n) {
         m_length = n;
@@ -173,15 +173,5 @@ void frmDic::chooseLength(int n)
 
 // The dictionary for a choice: opened again if it could not be opened before (the file
 // may have been put right since), with one message for the life of the window.
-std::shared_ptr<const Dictionary> frmDic::usableDictionary()
-{
-    if (!m_dictionary)
-        m_dictionary = Dictionary::open(globals().dataFile(QLatin1String(Dictionary::FileName)), &m_dictionaryStatus);
-    if (!m_dictionary && !m_dictionaryReported) {
-        m_dictionaryReported = true;
-        ui::dialogs().message(this, ui::dictionaryErrorText(m_dictionaryStatus), ui::Erreur, ui::Buttons::Ok);
-    }
-    return m_dictionary;
-}
 
 } // namespace vorane

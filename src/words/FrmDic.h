@@ -2,6 +2,7 @@
 #pragma once
 
 #include "storage/Dictionary.h"
+#include "words/DictionaryAccess.h"
 #include "storage/Status.h"
 
 #include <QWidget>
@@ -44,16 +45,13 @@ public:
     // The length shown; 0 before the first choice.
     int chosenLength() const { return m_length; }
     // The dictionary opened at load; null when it could not be opened.
-    const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary; }
+    const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary.dictionary(); }
 
 private:
     void setWidths(const DicWidths &widths);
-    std::shared_ptr<const Dictionary> usableDictionary();
 
     int m_length = 0;
-    std::shared_ptr<const Dictionary> m_dictionary;
-    Status m_dictionaryStatus;
-    bool m_dictionaryReported = false;
+    DictionaryAccess m_dictionary;
 };
 
 } // namespace vorane

@@ -127,7 +127,7 @@ frmMot::frmMot()
     ui::centre(this);
     {
         Hourglass busy;
-        m_dictionary = Dictionary::open(globals().dataFile(QLatin1String(Dictionary::FileName)), &m_dictionaryStatus);
+        m_dictionary.open();
     }
     for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
         Combo1->addItem(QString::number(n));
@@ -293,7 +293,7 @@ QString frmMot::pattern() const
 
 void frmMot::recherche()
 {
-    const std::shared_ptr<const Dictionary> dictionary = usableDictionary();
+    const std::shared_ptr<const Dictionary> dictionary = m_dictionary.usable(this);
     Hourglass busy;
     PreviousResultList->copyFrom(*ResultList);
     List2->setFont(List1->font());
@@ -312,16 +312,6 @@ void frmMot::recherche()
 
 // The dictionary for a search: opened again if it could not be opened before (the file
 // may have been put right since), with one message for the life of the window.
-std::shared_ptr<const Dictionary> frmMot::usableDictionary()
-{
-    if (!m_dictionary)
-        m_dictionary = Dictionary::open(globals().dataFile(QLatin1String(Dictionary::FileName)), &m_dictionaryStatus);
-    if (!m_dictionary && !m_dictionaryReported) {
-        m_dictionaryReported = true;
-        ui::dialogs().message(this, ui::dictionaryErrorText(m_dictionaryStatus), ui::Erreur, ui::Buttons::Ok);
-    }
-    return m_dictionary;
-}
 
 void frmMot::keyPressEvent(QKeyEvent *event)
 {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "storage/Dictionary.h"
+#include "words/DictionaryAccess.h"
 #include "storage/Status.h"
 
 #include <QString>
@@ -70,7 +71,7 @@ public:
     // The pattern of the enabled position boxes, "_" for an open one.
     QString pattern() const;
     // The dictionary opened at load; null when it could not be opened.
-    const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary; }
+    const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary.dictionary(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -79,11 +80,8 @@ private:
     void buildPatternFrame();
     void buildResultsFrame();
     void buildKeypad();
-    std::shared_ptr<const Dictionary> usableDictionary();
 
-    std::shared_ptr<const Dictionary> m_dictionary;
-    Status m_dictionaryStatus;
-    bool m_dictionaryReported = false;
+    DictionaryAccess m_dictionary;
 };
 
 } // namespace vorane

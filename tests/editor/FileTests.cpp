@@ -20,14 +20,6 @@ using namespace vorane;
 
 namespace {
 
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 enum class Trigger { QuitImage, CloseBox };
 
 void requestClose(frmVorane *window, Trigger trigger)
@@ -93,7 +85,7 @@ void FileTests::notAGridIsRefusedAndNothingWritten()
     } else {
         QVERIFY(test::execOn(m_fixture.gridPath, sql));
     }
-    const QByteArray before = fileHash(m_fixture.gridPath);
+    const QByteArray before = test::fileHash(m_fixture.gridPath);
 
     frmVorane *window = ui::load<frmVorane>();
     QVERIFY(!window->bindStatus());
@@ -105,7 +97,7 @@ void FileTests::notAGridIsRefusedAndNothingWritten()
     QVERIFY(!ui::loaded<frmVorane>());
     QVERIFY(!ui::loaded<frmMenu>());
     QVERIFY(m_fixture.dialogs->shown.isEmpty());
-    QCOMPARE(fileHash(m_fixture.gridPath), before);
+    QCOMPARE(test::fileHash(m_fixture.gridPath), before);
 }
 
 void FileTests::saveAndReopen()

@@ -22,14 +22,6 @@ using namespace vorane;
 
 namespace {
 
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 void closeAll()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -137,7 +129,7 @@ void StartupTests::newCopiesTheTemplateAndShowsTheSizeDialog()
     ui::show<frmMenu>()->Image[1]->click();
 
     QVERIFY(m_dialogs->shown.isEmpty());
-    QCOMPARE(fileHash(path), fileHash(m_dir->filePath(QStringLiteral("fichmod.mod"))));
+    QCOMPARE(test::fileHash(path), test::fileHash(m_dir->filePath(QStringLiteral("fichmod.mod"))));
     QCOMPARE(globals().GridFilePath, path);
     QVERIFY(ui::loaded<frmVerHor>());
     QVERIFY(!ui::loaded<frmMenu>());
@@ -180,7 +172,7 @@ void StartupTests::openRefusesWhatIsNotAGrid()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    const QByteArray before = fileHash(path);
+    const QByteArray before = test::fileHash(path);
     m_dialogs->fileNames.push_back(path);
     ui::show<frmMenu>()->Image[2]->click();
 
@@ -190,7 +182,7 @@ void StartupTests::openRefusesWhatIsNotAGrid()
     QVERIFY(ui::loaded<frmMenu>());
     QVERIFY(!ui::loaded<frmVorane>());
     QVERIFY(!ui::loaded<frmAtt>());
-    QCOMPARE(fileHash(path), before);
+    QCOMPARE(test::fileHash(path), before);
 }
 
 void StartupTests::openShowsTheWaitWindow()

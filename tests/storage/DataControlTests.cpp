@@ -13,8 +13,6 @@
 #include <QTest>
 
 #include <chrono>
-#include <future>
-#include <thread>
 
 using namespace vorane;
 
@@ -278,29 +276,11 @@ void DataControlTests::writeWaitsForAnotherWriter()
     cases.setDatabaseName(path);
     QVERIFY(cases.open());
 
-    std::promise<bool> locked;
-    std::future<bool> isLocked = locked.get_future();
-    std::thread writer([&] {
-        const QString name = QStringLiteral("storage-tests-writer");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            bool ok = db.open();
-            QSqlQuery query(db);
-            ok = ok && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            ok = ok && query.exec(QStringLiteral("UPDATE Cases SET Texte = 'W' WHERE rowid = 700"));
-            locked.set_value(ok);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            query.exec(QStringLiteral("COMMIT"));
-            query.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
+    Status moved;
+    const bool writerHasLock = test::whileAnotherWriterHolds(path, QStringLiteral("UPDATE Cases SET Texte = 'W' WHERE rowid = 700"), 300, [&] {
+        cases.setValue(schema::TextField, QStringLiteral("R"));
+        moved = cases.moveNext();
     });
-    const bool writerHasLock = isLocked.get();
-    cases.setValue(schema::TextField, QStringLiteral("R"));
-    const Status moved = cases.moveNext();
-    writer.join();
     QVERIFY(writerHasLock);
     QVERIFY2(moved, qPrintable(moved.message));
     const QStringList stored = test::casesOn(path);

@@ -15,8 +15,6 @@
 #include <QTest>
 
 #include <chrono>
-#include <future>
-#include <thread>
 
 using namespace vorane;
 
@@ -365,29 +363,11 @@ void GridFileTests::saveWaitsForAnotherWriter()
     defH.setDatabaseName(path);
     QVERIFY(defH.open());
 
-    std::promise<bool> locked;
-    std::future<bool> isLocked = locked.get_future();
-    std::thread writer([&] {
-        const QString name = QStringLiteral("storage-tests-save-writer");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(path);
-            bool ok = db.open();
-            QSqlQuery query(db);
-            ok = ok && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
-            ok = ok && query.exec(QStringLiteral("UPDATE DefH SET \"Définitions horizontales\" = 'Écrite' WHERE rowid = 1"));
-            locked.set_value(ok);
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            query.exec(QStringLiteral("COMMIT"));
-            query.finish();
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-    });
-    const bool writerHasLock = isLocked.get();
     const QStringList records = test::sampleRecords(QLatin1Char('S'));
-    const Status saved = gridfile::writeCellRecords(cases, records);
-    writer.join();
+    Status saved;
+    const bool writerHasLock = test::whileAnotherWriterHolds(
+        path, QStringLiteral("UPDATE DefH SET \"Définitions horizontales\" = 'Écrite' WHERE rowid = 1"), 300,
+        [&] { saved = gridfile::writeCellRecords(cases, records); });
     QVERIFY(writerHasLock);
     QVERIFY2(saved, qPrintable(saved.message));
     QCOMPARE(test::casesOn(path), records);

@@ -9,6 +9,10 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <chrono>
+#include <future>
+#include <thread>
+
 namespace vorane::test {
 
 namespace {
@@ -77,16 +81,6 @@ bool fillCases(const QString &path, const QStringList &values)
     return ok;
 }
 
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QCryptographicHash hash(QCryptographicHash::Sha256);
-    hash.addData(&file);
-    return hash.result();
-}
-
 QStringList folderEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
@@ -105,6 +99,33 @@ QStringList sampleRecords(QChar seed)
         }
     }
     return records;
+}
+
+bool whileAnotherWriterHolds(const QString &path, const QString &sql, int holdMs, const std::function<void()> &meanwhile)
+{
+    std::promise<bool> locked;
+    std::future<bool> isLocked = locked.get_future();
+    std::thread writer([&] {
+        const QString name = QStringLiteral("storage-tests-writer");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            bool ok = db.open();
+            QSqlQuery query(db);
+            ok = ok && query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            ok = ok && query.exec(sql);
+            locked.set_value(ok);
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            query.exec(QStringLiteral("COMMIT"));
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    const bool writerHasLock = isLocked.get();
+    meanwhile();
+    writer.join();
+    return writerHasLock;
 }
 
 } // namespace vorane::test

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 namespace vorane::test {
 
 // Every value of the first column a query returns, NULL as a null QString.
@@ -14,10 +16,11 @@ QStringList columnOn(const QString &path, const QString &sql, const QVariantList
 QStringList casesOn(const QString &path);
 // Sets every Cases record's Texte to the given 700 values (fixture set-up).
 bool fillCases(const QString &path, const QStringList &values);
-// SHA-256 of a file's bytes; empty when it cannot be read.
-QByteArray fileHash(const QString &path);
 // The names in a folder, hidden files included, sorted.
 QStringList folderEntries(const QString &folder);
+// Runs `meanwhile` while another connection holds a write transaction on the file, in
+// which it has run `sql`, for `holdMs`; returns whether that connection had its lock.
+bool whileAnotherWriterHolds(const QString &path, const QString &sql, int holdMs, const std::function<void()> &meanwhile);
 // 700 distinct-looking record texts built from a seed letter.
 QStringList sampleRecords(QChar seed);
 

@@ -46,6 +46,9 @@ QString makeGrid(const QTemporaryDir &dir, const QString &name = QStringLiteral(
 QString makeDictionary(const QTemporaryDir &dir, const std::map<int, QStringList> &columns,
                        const QString &name = QStringLiteral("crucidic.don"));
 
+// SHA-256 of a file's bytes; empty when it cannot be read.
+QByteArray fileHash(const QString &path);
+
 // Runs an SQL statement on a file directly (fixture set-up); fails the test on error.
 bool execOn(const QString &path, const QString &sql, const QVariantList &values = {});
 // Reads one value with a query on a file directly (checks).

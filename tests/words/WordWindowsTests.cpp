@@ -61,14 +61,6 @@ QStringList cutWords(QListView *list)
     return cut;
 }
 
-QByteArray fileHash(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
 // Lays a broken crucidic.don of the given kind into dir; returns its path.
 QString makeBrokenDictionary(const QTemporaryDir &dir, const QString &kind)
 {
@@ -657,7 +649,7 @@ void WordWindowsTests::dicSameLengthTwice()
 void WordWindowsTests::dicNothingWrittenIntoTheFile()
 {
     useFixture();
-    const QByteArray before = fileHash(m_dictionaryPath);
+    const QByteArray before = test::fileHash(m_dictionaryPath);
     frmDic *window = openDic();
     QTest::mouseClick(window->Command[5], Qt::LeftButton);
     const QRect row = window->DBList1->visualRect(window->Words->index(2, 0));
@@ -669,7 +661,7 @@ void WordWindowsTests::dicNothingWrittenIntoTheFile()
     QCOMPARE(window->Words->words(), fixtureColumns()[3]);
     QTest::mouseClick(window->Command26, Qt::LeftButton);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(fileHash(m_dictionaryPath), before);
+    QCOMPARE(test::fileHash(m_dictionaryPath), before);
 }
 
 void WordWindowsTests::dicBrokenDictionary()
