@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 class QFrame;
 class QLabel;
@@ -171,6 +172,7 @@ private:
     bool m_dictionaryErrorShown = false;
     bool m_discarding = false;
     bool m_comingFromOurWindow = false;
+    std::optional<QPointF> m_traceFrom; // where the selection trace last stood
 };
 
 } // namespace vorane

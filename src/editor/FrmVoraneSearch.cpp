@@ -13,6 +13,9 @@
 #include <QListView>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cmath>
+
 namespace vorane {
 
 int frmVorane::cellAt(QPointF globalPosition) const
@@ -27,8 +30,18 @@ void frmVorane::traceAt(int index, QPointF globalPosition)
     if (SelectionState != 2)
         return;
     Q_UNUSED(index);
-    if (const int under = cellAt(globalPosition))
-        m_grid.mark(under);
+    // Moves come in steps, further apart the faster the mouse goes: the cells on the way
+    // from the last position, the pressed cell included, are passed over and turn grey.
+    // A jump of four cells or more is the pointer coming back from elsewhere: only the
+    // cell under it is marked.
+    const QPointF from = m_traceFrom.value_or(globalPosition);
+    const QPointF step = globalPosition - from;
+    const double distance = std::max(std::abs(step.x()), std::abs(step.y()));
+    const int steps = distance >= ui::tw(4 * 240) ? 0 : static_cast<int>(std::ceil(distance / 4.0));
+    for (int i = 0; i <= steps; ++i)
+        if (const int under = cellAt(steps == 0 ? globalPosition : from + step * (double(i) / steps)))
+            m_grid.mark(under);
+    m_traceFrom = globalPosition;
 }
 
 void frmVorane::showSelectedCells()
@@ -45,6 +58,7 @@ void frmVorane::completeRun()
     m_previousResults->copyFrom(*m_results);
     m_results->clear();
     SelectionState = 0;
+    m_traceFrom.reset();
 
     const gridsearch::Outcome outcome = gridsearch::readMarkedRun(m_grid, m_run);
     showSelectedCells();

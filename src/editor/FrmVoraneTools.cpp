@@ -196,8 +196,11 @@ void frmVorane::pressCell(int index)
     showSelectedCells();
     if (SelectionState == 2)
         completeRun();
-    if (SelectionState == 1)
+    if (SelectionState == 1) {
         SelectionState = 2;
+        // The trace starts where the run was pressed.
+        m_traceFrom = Text2[index]->mapToGlobal(QPointF(Text2[index]->rect().center()));
+    }
     Modified = 1;
     if (EraseMode == 1) {
         m_grid.setText(index, QString());

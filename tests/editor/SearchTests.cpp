@@ -61,6 +61,7 @@ private slots:
     void markedCellsAreReadInCellOrder();
     void traceMarksOnlyWhileTracing();
     void traceWithTheButtonHeldThroughTheWindowSystem();
+    void fastTraceMarksTheCellsOnTheWay();
     void refusedAndOverlongRuns_data();
     void refusedAndOverlongRuns();
     void listsMoveDownAtEachCompletion();
@@ -151,6 +152,23 @@ void SearchTests::traceWithTheButtonHeldThroughTheWindowSystem()
     QCOMPARE(window->selection().SelectedCells, texts({26, 27, 28}));
     QCOMPARE(window->selection().SelectionPattern, QStringLiteral("__S"));
     QCOMPARE(window->resultList()->words(), QStringList{QStringLiteral("SOS")});
+}
+
+void SearchTests::fastTraceMarksTheCellsOnTheWay()
+{
+    // A quick sweep reports its first move beyond the pressed cell: the cells on the way,
+    // the pressed one included, are part of the run all the same.
+    frmVorane *window = m_fixture.openGrid(7, 7, {{26, QStringLiteral("S")}});
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    window->Image3->click();
+    QWindow *handle = window->windowHandle();
+    auto at = [window](int index) { return window->Text2[index]->geometry().center(); };
+    QTest::mousePress(handle, Qt::LeftButton, {}, at(26));
+    QTest::mouseMove(handle, at(28));
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at(28));
+    QTest::mouseClick(handle, Qt::LeftButton, {}, at(28));
+    QCOMPARE(window->selection().SelectedCells, texts({26, 27, 28}));
+    QCOMPARE(window->selection().SelectionPattern, QStringLiteral("S__"));
 }
 
 void SearchTests::refusedAndOverlongRuns_data()
