@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -234,9 +235,13 @@ Status DefinitionsModel::trim(int keep)
 
 Status DefinitionsModel::trimInOneTransaction(int keep)
 {
-    // One pass deletes all its records or none, and costs the file a single commit.
+    // One pass deletes all its records or none, and costs the file a single commit. The
+    // write lock is taken first: a transaction that has read before it deletes is refused
+    // at once while another connection writes, where this one waits for it (busy timeout).
     QSqlDatabase &db = m_table->connection()->db();
-    const bool transaction = db.transaction();
+    QSqlQuery begin(db);
+    const bool transaction = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    begin.finish();
     Status trimmed = definitions::TrimDefinitions(*m_table, keep);
     if (!transaction)
         return trimmed;
