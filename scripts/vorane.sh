@@ -58,8 +58,8 @@ test)
     ;;
 bench)
     build_in "$build"
-    cmake --build "$build" --target vorane-bench -j"$jobs"
     "$build/bench/vorane-bench" "$build/data/crucidic.don"
+    "$build/bench/vorane-figures" "$build/data"
     ;;
 *)
     echo "usage: $0 run|test|bench" >&2
