@@ -291,12 +291,8 @@ void frmDef::setScreenControlsVisible(bool visible)
 
 void frmDef::imprimer()
 {
-    beginAction();
-    DBGrid1->commitOpenEdit();
-    DBGrid2->commitOpenEdit();
-    note(m_model1->writeBack());
-    note(m_model2->writeBack());
-    endAction();
+    // A definition being typed belongs on the page.
+    writeBackPending();
 
     // The page is the window itself with only its two half pages showing.
     Label10->setText(definitions::printedBlock(*Data1, definitions::HorizontalHeading, schema::DefHField, lineBreak()));
