@@ -7,7 +7,6 @@
 #include "startup/FrmVerHor.h"
 #include "startup/Globals.h"
 #include "startup/TemplateCopy.h"
-#include "storage/GridFile.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
@@ -180,17 +179,15 @@ void frmMenu::openGrid()
     const auto name = ui::dialogs().openFileName(this, ui::GridFilter);
     if (!name)
         return;
-    // A file that is not a grid is refused here, before any window binds it.
-    const Status checked = gridfile::check(*name);
-    if (!checked) {
-        ui::dialogs().message(this, ui::fileErrorText(QStringLiteral("E2 "), checked.code), ui::Erreur, ui::Buttons::Ok);
-        return;
-    }
+    // The grid window checks the file as it binds it; one that is not a grid file is
+    // refused there, nothing written, and the menu stays with the path it had.
+    const QString previous = globals().GridFilePath;
     globals().GridFilePath = *name;
     frmVorane *grid = ui::load<frmVorane>();
     if (!grid->bindStatus()) {
         const int code = grid->bindStatus().code;
         grid->discard();
+        globals().GridFilePath = previous;
         ui::dialogs().message(this, ui::fileErrorText(QStringLiteral("E2 "), code), ui::Erreur, ui::Buttons::Ok);
         return;
     }

@@ -106,27 +106,6 @@ void refuseWrites(const QString &path, const QString &table)
 DefinitionsGrid *grid1(frmDef *w) { return w->findChild<DefinitionsGrid *>(QStringLiteral("DBGrid1")); }
 DefinitionsGrid *grid2(frmDef *w) { return w->findChild<DefinitionsGrid *>(QStringLiteral("DBGrid2")); }
 
-// Opens the editor on a row's definition and types into it, as a user would, without leaving it.
-bool typeInto(DefinitionsGrid *grid, int row, const QString &text)
-{
-    const QModelIndex index = grid->model()->index(row, 1);
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    auto *editor = qobject_cast<QLineEdit *>(grid->openEditor());
-    if (!editor)
-        return false;
-    editor->selectAll();
-    // Key clicks carry ASCII only; accented text goes in as typed text.
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii)
-        QTest::keyClicks(editor, text);
-    else
-        editor->insert(text);
-    return true;
-}
-
 void leaveTo(DefinitionsGrid *grid, int row)
 {
     grid->setCurrentIndex(grid->model()->index(row, 1));
@@ -351,9 +330,9 @@ void DefinitionsTests::newRowLineRemovedAtClose()
     frmDef *w = openWindow();
     ui::OneShot::advance(200);
 
-    QVERIFY(typeInto(grid1(w), 9, QStringLiteral("Ligne de trop")));
+    QVERIFY(test::typeDefinition(grid1(w), 9, QStringLiteral("Ligne de trop")));
     leaveTo(grid1(w), 0);
-    QVERIFY(typeInto(grid2(w), 8, QStringLiteral("Colonne de trop")));
+    QVERIFY(test::typeDefinition(grid2(w), 8, QStringLiteral("Colonne de trop")));
     leaveTo(grid2(w), 0);
     QCOMPARE(countOf(path, schema::DefH), 10);
     QCOMPARE(countOf(path, schema::DefV), 9);
@@ -399,14 +378,14 @@ void DefinitionsTests::writeBackOnRowChange()
     frmDef *w = openWindow();
     ui::OneShot::advance(200);
 
-    QVERIFY(typeInto(grid1(w), 1, QStringLiteral("Deuxième ligne")));
+    QVERIFY(test::typeDefinition(grid1(w), 1, QStringLiteral("Deuxième ligne")));
     QCOMPARE(definitionAt(path, schema::DefH, 2), QString()); // still being typed
     leaveTo(grid1(w), 4);
     QCOMPARE(definitionAt(path, schema::DefH, 2), QStringLiteral("Deuxième ligne"));
     QCOMPARE(w->Data1->position(), 4);
 
     // The value is committed into the row but waits for the cursor to move on.
-    QVERIFY(typeInto(grid2(w), 3, QStringLiteral("Colonne D")));
+    QVERIFY(test::typeDefinition(grid2(w), 3, QStringLiteral("Colonne D")));
     grid2(w)->commitOpenEdit();
     QCOMPARE(w->Label4->text(), QStringLiteral("Colonne D"));
     QCOMPARE(definitionAt(path, schema::DefV, 4), QString());
@@ -422,8 +401,8 @@ void DefinitionsTests::writeBackOnClose()
     frmDef *w = openWindow();
     ui::OneShot::advance(200);
 
-    QVERIFY(typeInto(grid1(w), 6, QStringLiteral("Dernière ligne")));
-    QVERIFY(typeInto(grid2(w), 0, QStringLiteral("Première colonne")));
+    QVERIFY(test::typeDefinition(grid1(w), 6, QStringLiteral("Dernière ligne")));
+    QVERIFY(test::typeDefinition(grid2(w), 0, QStringLiteral("Première colonne")));
     w->close();
     QCOMPARE(definitionAt(path, schema::DefH, 7), QStringLiteral("Dernière ligne"));
     QCOMPARE(definitionAt(path, schema::DefV, 1), QStringLiteral("Première colonne"));
@@ -440,7 +419,7 @@ void DefinitionsTests::newRowLineAddsRecord()
     QVERIFY(!model->setData(model->index(7, 1), QString()));
     QCOMPARE(countOf(path, schema::DefH), 7);
 
-    QVERIFY(typeInto(grid1(w), 7, QStringLiteral("En plus")));
+    QVERIFY(test::typeDefinition(grid1(w), 7, QStringLiteral("En plus")));
     grid1(w)->commitOpenEdit();
     QCOMPARE(countOf(path, schema::DefH), 8);
     QCOMPARE(definitionAt(path, schema::DefH, 8), QStringLiteral("En plus"));
@@ -455,8 +434,8 @@ void DefinitionsTests::quitWritesPendingEdit()
     const QString path = useGrid(*m_dir, 7, 7);
     frmDef *w = openWindow();
     ui::OneShot::advance(200);
-    QVERIFY(typeInto(grid1(w), 2, QStringLiteral("Tapée avant de quitter")));
-    QVERIFY(typeInto(grid2(w), 5, QStringLiteral("Elle aussi")));
+    QVERIFY(test::typeDefinition(grid1(w), 2, QStringLiteral("Tapée avant de quitter")));
+    QVERIFY(test::typeDefinition(grid2(w), 5, QStringLiteral("Elle aussi")));
 
     // Quitting from the menu ends the program without closing the window.
     ui::load<frmMenu>()->quit();
@@ -600,7 +579,7 @@ void DefinitionsTests::trimsWithOwnGridSize()
 {
     const QString first = useGrid(*m_dir, 7, 7, QStringLiteral("a.mdb"));
     frmDef *w = openWindow();
-    QVERIFY(typeInto(grid1(w), 28, QStringLiteral("Ajoutée"))); // the new-row line
+    QVERIFY(test::typeDefinition(grid1(w), 28, QStringLiteral("Ajoutée"))); // the new-row line
     grid1(w)->commitOpenEdit();
 
     // Another grid is opened meanwhile; the window still trims its own file with its own size.
@@ -645,9 +624,9 @@ void DefinitionsTests::showForAnotherFileRebinds()
     const QString first = useGrid(*m_dir, 7, 7, QStringLiteral("a.mdb"));
     frmDef *old = openWindow();
     ui::OneShot::advance(200);
-    QVERIFY(typeInto(grid1(old), 7, QStringLiteral("Ligne ajoutée"))); // new-row line
+    QVERIFY(test::typeDefinition(grid1(old), 7, QStringLiteral("Ligne ajoutée"))); // new-row line
     leaveTo(grid1(old), 0);
-    QVERIFY(typeInto(grid1(old), 2, QStringLiteral("En cours")));
+    QVERIFY(test::typeDefinition(grid1(old), 2, QStringLiteral("En cours")));
 
     // The user closed grid a and opened grid b, then asks for the definitions again.
     const QString second = useGrid(*m_dir, 12, 9, QStringLiteral("b.mdb"));
@@ -671,7 +650,7 @@ void DefinitionsTests::showForSameFileKeepsWindow()
 {
     const QString path = useGrid(*m_dir, 7, 7);
     frmDef *w = openWindow();
-    QVERIFY(typeInto(grid1(w), 1, QStringLiteral("Gardée")));
+    QVERIFY(test::typeDefinition(grid1(w), 1, QStringLiteral("Gardée")));
     QCOMPARE(frmDef::showFor(path), w);
     QVERIFY(w->Timer2->armed());
     leaveTo(grid1(w), 0);
@@ -687,14 +666,14 @@ void DefinitionsTests::refusedWriteReportedOnce()
     ui::OneShot::advance(200);
     refuseWrites(path, schema::DefH);
 
-    QVERIFY(typeInto(grid1(w), 1, QStringLiteral("Refusée")));
+    QVERIFY(test::typeDefinition(grid1(w), 1, QStringLiteral("Refusée")));
     leaveTo(grid1(w), 2);
     QCOMPARE(errorsShown(), 1);
     QVERIFY(m_dialogs->shown.last().text.contains(QDir::toNativeSeparators(path)));
     QCOMPARE(definitionAt(path, schema::DefH, 2), QString());
 
     // Closing with a refused write: one message again, and the window goes.
-    QVERIFY(typeInto(grid1(w), 3, QStringLiteral("Refusée aussi")));
+    QVERIFY(test::typeDefinition(grid1(w), 3, QStringLiteral("Refusée aussi")));
     w->close();
     QVERIFY(!ui::loaded<frmDef>());
     QCOMPARE(errorsShown(), 2);
@@ -726,7 +705,7 @@ void DefinitionsTests::readOnlyFile()
     frmDef *w = openWindow();
     ui::OneShot::advance(200); // the trim cannot delete
     QCOMPARE(errorsShown(), 1);
-    QVERIFY(typeInto(grid1(w), 0, QStringLiteral("Perdue")));
+    QVERIFY(test::typeDefinition(grid1(w), 0, QStringLiteral("Perdue")));
     w->close();
     QCOMPARE(errorsShown(), 2);
     QCOMPARE(countOf(path, schema::DefH), 28);
@@ -737,14 +716,14 @@ void DefinitionsTests::vanishedFile()
     const QString path = useGrid(*m_dir, 7, 7);
     frmDef *w = openWindow();
     ui::OneShot::advance(200);
-    QVERIFY(typeInto(grid1(w), 0, QStringLiteral("Sans fichier")));
+    QVERIFY(test::typeDefinition(grid1(w), 0, QStringLiteral("Sans fichier")));
     QVERIFY(QFile::remove(path));
 
     leaveTo(grid1(w), 1);
     QCOMPARE(errorsShown(), 1);
     QVERIFY(m_dialogs->shown.last().text.contains(QDir::toNativeSeparators(path)));
     // The new-row line cannot add a record to a file that is gone.
-    QVERIFY(typeInto(grid1(w), 7, QStringLiteral("Nouvelle")));
+    QVERIFY(test::typeDefinition(grid1(w), 7, QStringLiteral("Nouvelle")));
     grid1(w)->commitOpenEdit();
     QCOMPARE(errorsShown(), 2);
     QCOMPARE(w->horizontalModel()->recordCount(), 7);

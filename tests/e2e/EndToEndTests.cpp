@@ -52,23 +52,8 @@ void clickRow(QListView *list, int row)
 // Types a definition into a line of a definitions table and leaves the line.
 void define(DefinitionsGrid *table, int row, const QString &text)
 {
-    const QModelIndex index = table->model()->index(row, 1);
-    table->setCurrentIndex(index);
-    table->edit(index);
-    QWidget *editor = table->openEditor();
-    QVERIFY(editor);
-    // Keys that QTest cannot name (accented letters) go as key events carrying their text.
-    for (const QChar c : text) {
-        if (c.unicode() < 128) {
-            QTest::keyClick(editor, c.toLatin1());
-            continue;
-        }
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(editor, &press);
-        QApplication::sendEvent(editor, &release);
-    }
-    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(test::typeDefinition(table, row, text));
+    QTest::keyClick(table->openEditor(), Qt::Key_Return);
 }
 
 // True when the page holds a filled dark square at least `side` pixels wide: a black square.

@@ -159,20 +159,6 @@ void clickListRow(QListView *list, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
 }
 
-// Opens the editor on a definition and types a text into it, without leaving the row.
-bool typeDefinition(DefinitionsGrid *grid, int row, const QString &text)
-{
-    const QModelIndex index = grid->model()->index(row, 1);
-    grid->setCurrentIndex(index);
-    grid->edit(index);
-    auto *editor = qobject_cast<QLineEdit *>(grid->openEditor());
-    if (!editor)
-        return false;
-    editor->selectAll();
-    editor->insert(text);
-    return true;
-}
-
 // A folder for the session's files, in memory where the system has a memory file system:
 // the sessions commit hundreds of times, and none of them is about the disk.
 QString sessionFolderTemplate()
@@ -422,7 +408,7 @@ void Session::typeDefinitionStep(int number)
     trail << QStringLiteral("define %1%2").arg(horizontal ? QLatin1Char('H') : QLatin1Char('V')).arg(row + 1);
     // Typing into another row leaves the row typed before: it is written back.
     const int before = m_pending[horizontal];
-    QVERIFY(typeDefinition(grid, row, text));
+    QVERIFY(test::typeDefinition(grid, row, text));
     m_defs[horizontal][row] = text;
     if (before >= 0 && before != row)
         m_leftRows[horizontal].insert(before);
@@ -761,15 +747,15 @@ void MultiWindowTests::briefLockByAnotherConnectionIsWaitedFor()
     }
     frmDef *defs = ui::loaded<frmDef>();
     if (action == LockedAction::DefinitionWriteBack || action == LockedAction::DefinitionsClose) {
-        QVERIFY(typeDefinition(defs->DBGrid1, 2, QStringLiteral("Avant l'écriture")));
+        QVERIFY(test::typeDefinition(defs->DBGrid1, 2, QStringLiteral("Avant l'écriture")));
         // The new-row line adds a record past the grid's 9 rows, which closing trims away.
-        QVERIFY(typeDefinition(defs->DBGrid1, defs->horizontalModel()->newRowLine(), QStringLiteral("en trop")));
+        QVERIFY(test::typeDefinition(defs->DBGrid1, defs->horizontalModel()->newRowLine(), QStringLiteral("en trop")));
         defs->DBGrid1->setCurrentIndex(defs->DBGrid1->model()->index(0, 1));
         QCOMPARE(defs->horizontalModel()->recordCount(), 10);
         QCOMPARE(storedDefinitions(path, true).value(2), QStringLiteral("Avant l'écriture"));
     }
     if (action == LockedAction::DefinitionWriteBack)
-        QVERIFY(typeDefinition(defs->DBGrid1, 3, QStringLiteral("Pendant une écriture")));
+        QVERIFY(test::typeDefinition(defs->DBGrid1, 3, QStringLiteral("Pendant une écriture")));
 
     LockHolder lock(path, holder, std::chrono::milliseconds(200));
     QVERIFY(lock.start());

@@ -182,6 +182,7 @@ void StartupTests::openRefusesWhatIsNotAGrid()
     QVERIFY(ui::loaded<frmMenu>());
     QVERIFY(!ui::loaded<frmVorane>());
     QVERIFY(!ui::loaded<frmAtt>());
+    QVERIFY(globals().GridFilePath.isEmpty());
     QCOMPARE(test::fileHash(path), before);
 }
 

@@ -1,11 +1,16 @@
 // Shared test fixtures.
 #include "support/TestSupport.h"
 
+#include "definitions/DefinitionsGrid.h"
 #include "storage/DataFiles.h"
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QPrinter>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -68,6 +73,29 @@ QByteArray fileHash(const QString &path)
     QCryptographicHash hash(QCryptographicHash::Sha256);
     hash.addData(&file);
     return hash.result();
+}
+
+bool typeDefinition(DefinitionsGrid *grid, int row, const QString &text)
+{
+    const QModelIndex index = grid->model()->index(row, 1);
+    grid->setCurrentIndex(index);
+    grid->edit(index);
+    auto *editor = qobject_cast<QLineEdit *>(grid->openEditor());
+    if (!editor)
+        return false;
+    editor->selectAll();
+    // Keys QTest cannot name (accented letters) go as key events carrying their text.
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(editor, c.toLatin1());
+            continue;
+        }
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(editor, &press);
+        QApplication::sendEvent(editor, &release);
+    }
+    return true;
 }
 
 QString builtDataDirectory()

@@ -13,6 +13,10 @@
 #include <deque>
 #include <map>
 
+namespace vorane {
+class DefinitionsGrid;
+}
+
 namespace vorane::test {
 
 // Answers message boxes and dialogs from queues, and records what was shown.
@@ -48,6 +52,10 @@ QString makeDictionary(const QTemporaryDir &dir, const std::map<int, QStringList
 
 // SHA-256 of a file's bytes; empty when it cannot be read.
 QByteArray fileHash(const QString &path);
+
+// Opens the editor on a row's definition and types a text over it key by key, as a user
+// would, without leaving the row. False when no editor opens.
+bool typeDefinition(DefinitionsGrid *grid, int row, const QString &text);
 
 // Runs an SQL statement on a file directly (fixture set-up); fails the test on error.
 bool execOn(const QString &path, const QString &sql, const QVariantList &values = {});
