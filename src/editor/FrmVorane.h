@@ -22,6 +22,7 @@
 class QFrame;
 class QLabel;
 class QListView;
+class QPainter;
 class QPrinter;
 class QPushButton;
 class QWindow;
@@ -157,6 +158,9 @@ private:
     void showSaveFailure(const Status &status);
     void unloadDataControls();
     void applyPaperStyle();
+    void leaveScreenState();
+    QRect printedArea() const;
+    void paintGrid(QPainter &painter) const;
     bool printPage(QPrinter &printer);
     void setFurnitureVisible(bool visible);
     void setCellFont(const QFont &font);

@@ -16,9 +16,11 @@
 #include <QLabel>
 #include <QListView>
 #include <QPainter>
+#include <QPen>
 #include <QPrinter>
+#include <QPushButton>
 
-#include <cmath>
+#include <algorithm>
 
 namespace vorane {
 
@@ -125,18 +127,93 @@ void frmVorane::applyPaperStyle()
     setGridLabelColours(colours::White, colours::ButtonText);
 }
 
+void frmVorane::leaveScreenState()
+{
+    // The focus leaves the lists before they are hidden, so that it does not fall on a
+    // cell, which would select its text.
+    cmdFocus->setFocus();
+    for (int i = 1; i <= cellindex::Count; ++i)
+        Text2[i]->deselect();
+}
+
+namespace {
+
+// A control's font for a painter that works in the window's pixels on a device of another
+// resolution (a point is more device pixels on paper than on screen).
+QFont fontInWindowPixels(QFont font, const QWidget *window, const QPaintDevice *device)
+{
+    if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * window->logicalDpiY() / device->logicalDpiY());
+    return font;
+}
+
+bool drawnOnPaper(const QWidget *control, const QWidget *window)
+{
+    return control->isVisibleTo(window) && window->rect().intersects(control->geometry());
+}
+
+} // namespace
+
+QRect frmVorane::printedArea() const
+{
+    QRect area;
+    for (const QLabel *label : Label3)
+        if (drawnOnPaper(label, this))
+            area |= label->geometry();
+    for (const QLabel *label : Label31)
+        if (drawnOnPaper(label, this))
+            area |= label->geometry();
+    for (int i = 1; i <= cellindex::Count; ++i)
+        if (drawnOnPaper(Text2[i], this))
+            area |= Text2[i]->geometry();
+    return area;
+}
+
+void frmVorane::paintGrid(QPainter &painter) const
+{
+    // The labels lie under the cells, as in the window.
+    auto paintLabel = [&](const QLabel *label) {
+        if (!drawnOnPaper(label, this))
+            return;
+        painter.fillRect(label->geometry(), label->palette().color(QPalette::Window));
+        painter.setPen(label->palette().color(QPalette::WindowText));
+        painter.setFont(fontInWindowPixels(label->font(), this, painter.device()));
+        painter.drawText(label->geometry(), int(label->alignment()), label->text());
+    };
+    for (const QLabel *label : Label3)
+        paintLabel(label);
+    for (const QLabel *label : Label31)
+        paintLabel(label);
+    for (int i = 1; i <= cellindex::Count; ++i) {
+        const GridCell *cell = Text2[i];
+        if (!drawnOnPaper(cell, this))
+            continue;
+        const QRectF box = cell->geometry();
+        painter.fillRect(box, cell->palette().color(cell->backgroundRole()));
+        painter.setFont(fontInWindowPixels(cell->font(), this, painter.device()));
+        painter.setPen(cell->palette().color(QPalette::Text));
+        painter.drawText(box, int(cell->alignment()), cell->text());
+        // The single border; neighbouring cells overlap by one pixel, so borders coincide.
+        painter.setPen(QPen(ui::toQColor(colours::WindowText), 1));
+        painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+}
+
 bool frmVorane::printPage(QPrinter &printer)
 {
     QPainter painter;
     if (!painter.begin(&printer))
         return false;
-    // The client area at its size on screen, made smaller only if the page is smaller.
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel).translated(-printer.pageRect(QPrinter::DevicePixel).topLeft());
-    const double natural = double(printer.resolution()) / double(logicalDpiX());
-    const double scale = std::min({natural, page.width() / width(), page.height() / height()});
-    painter.translate(std::round((page.width() - width() * scale) / 2), 0);
+    // The grid drawn at its size on screen, made smaller only if the page is smaller, in
+    // the middle of the page. Letters and lines go to the printer as such.
+    const QRectF area = printedArea();
+    const QRectF page(QPointF(), QSizeF(printer.width(), printer.height()));
+    const double natural = double(printer.logicalDpiX()) / double(logicalDpiX());
+    const double scale = std::min({natural, page.width() / area.width(), page.height() / area.height()});
+    painter.translate(page.center());
     painter.scale(scale, scale);
-    render(&painter, QPoint(), QRegion(rect()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    painter.translate(-area.center());
+    paintGrid(painter);
     return painter.end();
 }
 
@@ -146,6 +223,7 @@ void frmVorane::print()
     SelectionState = 0;
     BlackMode = 0;
     EraseMode = 0;
+    leaveScreenState();
     applyPaperStyle();
     QPrinter printer(QPrinter::HighResolution);
     const bool printed = ui::dialogs().choosePrinter(this, printer) && printPage(printer);

@@ -2,6 +2,7 @@
 #include "EditorFixture.h"
 
 #include "editor/GridCell.h"
+#include "support/PdfPage.h"
 #include "startup/FrmMenu.h"
 #include "startup/Globals.h"
 #include "ui/Forms.h"
@@ -58,6 +59,9 @@ private slots:
     void printToPdfThenRestore();
     void failedOrCancelledPrintRestoresAtOnce_data();
     void failedOrCancelledPrintRestoresAtOnce();
+    void printedPageIsTheGridAloneCentred_data();
+    void printedPageIsTheGridAloneCentred();
+    void printedGridShowsNoFocusOrSelection();
 
 private:
     test::EditorFixture m_fixture;
@@ -359,6 +363,94 @@ void FileTests::failedOrCancelledPrintRestoresAtOnce()
     QVERIFY(window->isVisible());
     QVERIFY(!window->List1->isHidden());
     QCOMPARE(window->Text2[1]->font().pointSizeF(), 8.0);
+}
+
+void FileTests::printedPageIsTheGridAloneCentred_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("smallest grid") << 7 << 7;
+    QTest::newRow("15 columns, the widest of the first widths") << 12 << 15;
+    QTest::newRow("24 columns") << 9 << 24;
+    QTest::newRow("largest grid") << 28 << 25;
+}
+
+void FileTests::printedPageIsTheGridAloneCentred()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    // Letters in the corners, a black square beside the first.
+    const int last = cellindex::of(rows, columns);
+    frmVorane *window = m_fixture.openGrid(rows, columns, {{1, QStringLiteral("V")}, {2, QStringLiteral("1")},
+                                                           {columns, QStringLiteral("R")}, {last, QStringLiteral("Z")}});
+    const QString pdf = m_fixture.dir->filePath(QStringLiteral("grid.pdf"));
+    m_fixture.dialogs->printToPdf = pdf;
+    window->Image8->click();
+
+    // Text and lines, no picture.
+    QVERIFY(!test::pdfHasImage(pdf));
+    const test::PdfPage page = test::readPdf(pdf);
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QCOMPARE(page.pages, 1);
+
+    // The letters, the column letters and the row numbers, and nothing else of the window.
+    QStringList expected{QStringLiteral("V"), QStringLiteral("R"), QStringLiteral("Z")};
+    for (int column = 0; column < columns; ++column)
+        expected << QString(QChar(u'A' + column));
+    for (int row = 1; row <= rows; ++row)
+        expected << QString::number(row);
+    QStringList printed;
+    for (const test::PdfWord &word : page.words)
+        printed << word.text;
+    expected.sort();
+    printed.sort();
+    QCOMPARE(printed, expected);
+
+    // The row numbers stand centred beside the grid's left edge, the column letters above
+    // its top edge, and the last row and column are as far inside its other edges: the
+    // middle of their centres is the middle of the grid with its labels.
+    double left = page.size.width(), right = 0, top = page.size.height(), bottom = 0;
+    for (const test::PdfWord &word : page.words) {
+        left = std::min(left, word.box.center().x());
+        right = std::max(right, word.box.center().x());
+        top = std::min(top, word.box.center().y());
+        bottom = std::max(bottom, word.box.center().y());
+    }
+    const double tolerance = 1.0; // points
+    QVERIFY2(std::abs((left + right) / 2 - page.size.width() / 2) < tolerance,
+             qPrintable(QStringLiteral("grid from %1 to %2 pt on a page %3 pt wide").arg(left).arg(right).arg(page.size.width())));
+    QVERIFY2(std::abs((top + bottom) / 2 - page.size.height() / 2) < tolerance,
+             qPrintable(QStringLiteral("grid from %1 to %2 pt on a page %3 pt high").arg(top).arg(bottom).arg(page.size.height())));
+}
+
+void FileTests::printedGridShowsNoFocusOrSelection()
+{
+    frmVorane *window = m_fixture.openGrid(7, 7, {{1, QStringLiteral("A")}});
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    // A word placed from the result list, which keeps the focus.
+    m_fixture.traceRun(window, {1, 2, 3});
+    const QRect word = window->List1->visualRect(window->List1->model()->index(0, 0));
+    QTest::mouseClick(window->List1->viewport(), Qt::LeftButton, {}, word.center());
+    QCOMPARE(window->grid().text(2), QStringLiteral("B"));
+    QCOMPARE(window->focusWidget(), window->List1);
+
+    const QString pdf = m_fixture.dir->filePath(QStringLiteral("grid.pdf"));
+    m_fixture.dialogs->printToPdf = pdf;
+    window->Image8->click();
+    QVERIFY(!qobject_cast<GridCell *>(window->focusWidget()));
+    for (int i = 1; i <= cellindex::Count; ++i)
+        QVERIFY2(!window->Text2[i]->hasSelectedText(), qPrintable(QString::number(i)));
+
+    // The paper style has only white, greys and black: no highlight, focus or hover colour.
+    const QImage picture = test::renderPdf(pdf, 100);
+    QVERIFY(!picture.isNull());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            const int spread = std::max({pixel.red(), pixel.green(), pixel.blue()}) - std::min({pixel.red(), pixel.green(), pixel.blue()});
+            QVERIFY2(spread < 40, qPrintable(QStringLiteral("coloured pixel %1 at %2, %3").arg(pixel.name()).arg(x).arg(y)));
+        }
 }
 
 QTEST_MAIN(FileTests)
