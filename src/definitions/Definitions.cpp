@@ -35,4 +35,15 @@ QString printedBlock(DataControl &table, const QString &heading, const QString &
     return block;
 }
 
+int definitionStart(const QString &line)
+{
+    static const QString Indent = QStringLiteral("  ");
+    static const QString Separator = QStringLiteral(" - ");
+    if (!line.startsWith(Indent))
+        return 0;
+    // The first separator after the number: a definition may hold " - " itself.
+    const qsizetype at = line.indexOf(Separator, Indent.size());
+    return at > Indent.size() ? int(at + Separator.size()) : 0;
+}
+
 } // namespace vorane::definitions

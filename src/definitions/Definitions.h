@@ -21,4 +21,8 @@ Status TrimDefinitions(DataControl &table, int keep);
 // empty definition or the end of the table. Lines are joined with lineBreak.
 QString printedBlock(DataControl &table, const QString &heading, const QString &definitionField, const QString &lineBreak);
 
+// Where the definition begins in a line "  <N°> - <definition>" of a printed block: the
+// length of "  <N°> - ". 0 for the heading and the line of two spaces.
+int definitionStart(const QString &line);
+
 } // namespace vorane::definitions

@@ -4,6 +4,7 @@
 #include "definitions/Definitions.h"
 #include "definitions/DefinitionsGrid.h"
 #include "definitions/DefinitionsModel.h"
+#include "definitions/DefinitionsPage.h"
 #include "editor/GridModel.h"
 #include "startup/Globals.h"
 #include "storage/Schema.h"
@@ -20,9 +21,9 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
-#include <QStyle>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vorane {
 
@@ -319,18 +320,17 @@ bool frmDef::printPage()
         ui::dialogs().message(this, QStringLiteral("L'impression des définitions n'a pas pu commencer."), ui::Erreur, ui::Buttons::Ok);
         return false;
     }
-    // The window's client area as it stands, with only the half pages showing. They are
-    // drawn the way a label draws itself, straight onto the page, so that the text stays
-    // text (rendering a window onto a printer would send a bitmap of it).
-    const QRect page = painter.viewport();
-    const double scale = std::min(double(page.width()) / width(), double(page.height()) / height());
-    painter.scale(scale, scale);
-    painter.fillRect(rect(), Qt::white);
+    // Each half page's block in its half of the printable page, from top to bottom, in
+    // the half page's letters at the page's scale, smaller only if the block needs it.
+    // The text goes to the printer as text.
+    const QRectF page(QPointF(), QSizeF(printer.width(), printer.height()));
+    const double scale = page.width() / tw(FormWidth);
     for (QLabel *half : {Label10, Label11}) {
-        painter.fillRect(half->geometry(), half->palette().color(QPalette::Window));
-        painter.setFont(half->font());
-        style()->drawItemText(&painter, half->geometry(), int(half->alignment()) | Qt::TextWordWrap, half->palette(), true,
-                              half->text(), QPalette::WindowText);
+        painter.setPen(half->palette().color(QPalette::WindowText));
+        QFont font = half->font();
+        font.setPixelSize(std::max(1, int(std::lround(QFontInfo(half->font()).pixelSize() * scale))));
+        const QRectF box(half == Label10 ? 0 : page.width() / 2, 0, page.width() / 2, page.height());
+        definitions::paintBlock(painter, box, half->text().split(lineBreak()), font);
     }
     painter.end();
     return true;

@@ -7,6 +7,7 @@
 #include "startup/Globals.h"
 #include "storage/DataControl.h"
 #include "storage/Schema.h"
+#include "support/PdfPage.h"
 #include "support/TestSupport.h"
 #include "ui/Forms.h"
 #include "ui/Look.h"
@@ -111,6 +112,24 @@ void leaveTo(DefinitionsGrid *grid, int row)
     grid->setCurrentIndex(grid->model()->index(row, 1));
 }
 
+// Clues of about `length` characters (from 50 to 72: from 50 on, 7 more each time), made of
+// French words and different from one another.
+QStringList clues(int count, int length, int spread = 0)
+{
+    static const QStringList words = QStringLiteral("Petite rivière qui coule vers le nord sous les ponts anciens de "
+                                                    "la ville où dorment des bateaux peints en bleu pâle")
+                                         .split(QLatin1Char(' '));
+    QStringList made;
+    for (int i = 0; i < count; ++i) {
+        const int wanted = length + (spread > 0 ? (7 * i) % (spread + 1) : 0);
+        QString clue = QStringLiteral("Clue%1").arg(i + 1);
+        for (int k = i; clue.size() < wanted; ++k)
+            clue += QLatin1Char(' ') + words[k % words.size()];
+        made << clue.left(wanted).trimmed();
+    }
+    return made;
+}
+
 QString block(const QString &heading, const QStringList &lines)
 {
     QString text = heading + LB + QStringLiteral("  ");
@@ -151,6 +170,8 @@ private slots:
     void verticalBlock();
     void printToPdfAndRestore();
     void printCancelled();
+    void printedPageHoldsEveryDefinition_data();
+    void printedPageHoldsEveryDefinition();
 
     // the window belongs to its own grid file
     void trimsWithOwnGridSize();
@@ -571,6 +592,95 @@ void DefinitionsTests::printCancelled()
     QVERIFY(!w->cmdImprimer->isHidden());
     QCOMPARE(w->Data1->position(), 0);
     QCOMPARE(definitionAt(path, schema::DefH, 1), QStringLiteral("Haut"));
+}
+
+void DefinitionsTests::printedPageHoldsEveryDefinition_data()
+{
+    QTest::addColumn<QStringList>("horizontal");
+    QTest::addColumn<QStringList>("vertical");
+    QTest::addColumn<bool>("horizontalShrinks"); // the vertical block always fits as it is
+
+    QTest::newRow("28 and 25 clues of 50 to 72 characters") << clues(28, 50, 22) << clues(25, 50, 22) << false;
+    QTest::newRow("28 clues of 250 characters: smaller letters") << clues(28, 250) << clues(3, 20) << true;
+    QTest::newRow("a word wider than the half page")
+        << QStringList{QStringLiteral("Anticonstitutionnellement").repeated(4), QStringLiteral("Court")} << clues(3, 20) << false;
+    QTest::newRow("short clues") << QStringList{QStringLiteral("Haut"), QStringLiteral("Bas")} << QStringList{QStringLiteral("Première")}
+                                 << false;
+}
+
+void DefinitionsTests::printedPageHoldsEveryDefinition()
+{
+    QFETCH(QStringList, horizontal);
+    QFETCH(QStringList, vertical);
+    QFETCH(bool, horizontalShrinks);
+    const QString path = useGrid(*m_dir, 28, 25);
+    for (int i = 0; i < horizontal.size(); ++i)
+        setDefinition(path, schema::DefH, i + 1, horizontal[i]);
+    for (int i = 0; i < vertical.size(); ++i)
+        setDefinition(path, schema::DefV, i + 1, vertical[i]);
+    const QString pdf = m_dir->filePath(QStringLiteral("definitions.pdf"));
+    m_dialogs->printToPdf = pdf;
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    QTest::mouseClick(w->cmdImprimer, Qt::LeftButton);
+
+    QVERIFY(!test::pdfHasImage(pdf));
+    const test::PdfPage page = test::readPdf(pdf);
+    QVERIFY2(page.error.isEmpty(), qPrintable(page.error));
+    QCOMPARE(page.pages, 1);
+    const double middle = page.size.width() / 2;
+    QList<test::PdfWord> halves[2];
+    for (const test::PdfWord &word : page.words) {
+        QVERIFY2(QRectF(QPointF(), page.size).contains(word.box), qPrintable(word.text));
+        halves[word.box.center().x() < middle ? 0 : 1] << word;
+    }
+
+    const QStringList blocks[2] = {horizontal, vertical};
+    const QString headings[2] = {QStringLiteral("HORIZONTALEMENT:"), QStringLiteral("VERTICALEMENT:")};
+    double headingHeight[2] = {};
+    for (int half = 0; half < 2; ++half) {
+        const auto lines = test::pdfLines(halves[half]);
+        QVERIFY(!lines.isEmpty());
+        QCOMPARE(lines.first().first().text, headings[half]);
+        headingHeight[half] = lines.first().first().box.height();
+        // Every clue whole and in order, each line within its half of the page.
+        QString printed;
+        std::optional<double> indent; // where the current definition's text starts
+        double dash = 0;
+        for (const auto &line : lines) {
+            for (const test::PdfWord &word : line) {
+                printed += word.text;
+                QVERIFY2(half == 0 ? word.box.right() <= middle : word.box.left() >= middle, qPrintable(word.text));
+            }
+            if (line.first().text == headings[half])
+                continue;
+            // A definition's line is "N - text"; the lines it wraps onto start where its
+            // text does (on the next line when its first word is wider than the line).
+            if (line.size() >= 2 && line[1].text == QLatin1String("-")) {
+                dash = line[1].box.right();
+                indent = line.size() >= 3 ? std::optional<double>(line[2].box.left()) : std::nullopt;
+                continue;
+            }
+            if (!indent) {
+                QVERIFY(line.first().box.left() > dash);
+                indent = line.first().box.left();
+            }
+            QVERIFY2(std::abs(line.first().box.left() - *indent) < 0.5,
+                     qPrintable(QStringLiteral("\"%1\" at %2 pt, its definition at %3 pt").arg(line.first().text).arg(line.first().box.left()).arg(*indent)));
+        }
+        qsizetype from = 0;
+        for (QString clue : blocks[half]) {
+            clue.remove(QLatin1Char(' '));
+            const qsizetype at = printed.indexOf(clue, from);
+            QVERIFY2(at >= 0, qPrintable(QStringLiteral("missing or cut: ") + clue));
+            from = at + clue.size();
+        }
+    }
+    // Letters are made smaller only for a block that would not fit otherwise.
+    if (horizontalShrinks)
+        QVERIFY(headingHeight[0] < headingHeight[1] - 0.5);
+    else
+        QCOMPARE(qRound(headingHeight[0] * 10), qRound(headingHeight[1] * 10));
 }
 
 // ---- the window belongs to its own grid file

@@ -38,6 +38,8 @@ private slots:
     void printedBlock_data();
     void printedBlock();
     void printedBlockAtMost28Lines();
+    void definitionStart_data();
+    void definitionStart();
 };
 
 void DefinitionsTests::trim_data()
@@ -129,6 +131,25 @@ void DefinitionsTests::printedBlockAtMost28Lines()
     QCOMPARE(lines.at(2), QStringLiteral("  A - Def A"));
     QCOMPARE(lines.at(26), QStringLiteral("  Y - Def Y"));
     QCOMPARE(lines.last(), QStringLiteral("  +3 - Def +3"));
+}
+
+void DefinitionsTests::definitionStart_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("start"); // where a wrapped definition's rows begin
+    QTest::newRow("heading") << QStringLiteral("  HORIZONTALEMENT:") << 0;
+    QTest::newRow("line of two spaces") << QStringLiteral("  ") << 0;
+    QTest::newRow("row number") << QStringLiteral("  12 - Capitale") << 7;
+    QTest::newRow("column letter") << QStringLiteral("  A - Fleuve") << 6;
+    QTest::newRow("definition holding a dash") << QStringLiteral("  3 - Nord - Sud") << 6;
+    QTest::newRow("definition kept with its own spaces") << QStringLiteral("  1 -   Île") << 6;
+}
+
+void DefinitionsTests::definitionStart()
+{
+    QFETCH(QString, line);
+    QFETCH(int, start);
+    QCOMPARE(definitions::definitionStart(line), start);
 }
 
 int runDefinitionsTests(int argc, char **argv)
