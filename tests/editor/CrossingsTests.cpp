@@ -49,11 +49,6 @@ bool waitForTheCheck(frmVorane *window)
     return QTest::qWaitFor([&] { return !window->crossingMarker()->running(); }, 5000);
 }
 
-void clickWord(frmVorane *window, int row)
-{
-    const QRect rect = window->List1->visualRect(window->List1->model()->index(row, 0));
-    QTest::mouseClick(window->List1->viewport(), Qt::LeftButton, {}, rect.center());
-}
 
 QString runCells(frmVorane *window, QList<int> cells)
 {
@@ -201,7 +196,7 @@ void CrossingsTests::runUnderTheCursorPlacesAWord()
     window->Text2[27]->setFocus();
     QTest::keyClick(window->Text2[27], Qt::Key_F2);
     QCOMPARE(window->selection().SelectionPattern, QStringLiteral("A__"));
-    clickWord(window, 2);
+    test::clickWord(window, 2);
     QCOMPARE(runCells(window, {26, 27, 28}), QStringLiteral("AIL"));
     // A second press of the key reads the run afresh: the pattern does not grow.
     window->Text2[27]->setFocus();
@@ -233,8 +228,8 @@ void CrossingsTests::undoAndRedoEachChange()
     window->Text2[27]->setFocus();
     QTest::keyClick(window->Text2[27], Qt::Key_F2);
     QCOMPARE(history->count(), 4); // marking the run is no step
-    clickWord(window, 2);
-    clickWord(window, 0);
+    test::clickWord(window, 2);
+    test::clickWord(window, 0);
     QCOMPARE(history->count(), 6);
     QCOMPARE(runCells(window, {10, 11, 12, 53, 26, 27, 28}), QStringLiteral("VO__ABC"));
     QVERIFY(window->grid().cell(12).isBlack());
