@@ -83,6 +83,7 @@ frmVorane::frmVorane()
     buildLists();
     buildHiddenControls();
     setFocusOrder();
+    buildKeys();
 
     m_grid.onCellChanged = [this](int index) { Text2[index]->showCell(m_grid.cell(index)); };
 
@@ -123,7 +124,7 @@ void frmVorane::buildCells()
         connect(cell, &GridCell::edited, this, [this](int index, const QString &text) {
             // Any change the user makes to a cell counts as a change of the grid.
             Modified = 1;
-            m_grid.setText(index, text);
+            userChange([&] { m_grid.setText(index, text); });
         });
         Text2[i] = cell;
     }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "editor/GridModel.h"
+#include "editor/Runs.h"
 #include "storage/DataControl.h"
 #include "storage/Dictionary.h"
 #include "storage/Status.h"
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -25,9 +27,13 @@ class QListView;
 class QPainter;
 class QPrinter;
 class QPushButton;
+class QUndoStack;
 class QWindow;
 
 namespace vorane {
+namespace crossings {
+class CrossingMarker;
+}
 namespace ui {
 class ImageButton;
 class OneShot;
@@ -125,11 +131,19 @@ public:
     // The cell under a point of the screen, or 0.
     int cellAt(QPointF globalPosition) const;
 
+    // Keys: the run through the focused cell (F2 across, F3 down) is marked and completed
+    // as a traced run; Ctrl+Z undoes a change of the cells, Ctrl+Shift+Z and Ctrl+Y redo it.
+    void searchRunThrough(int index, runs::Direction direction);
+    QUndoStack *undoStack() const { return m_undo; }
+    // Finds the dead ends of the listed words after each search from the grid.
+    crossings::CrossingMarker *crossingMarker() const { return m_crossingMarker; }
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     // Building the controls.
@@ -139,7 +153,14 @@ private:
     void buildLists();
     void buildHiddenControls();
     void setFocusOrder();
+    void buildKeys();
     void bindFiles();
+
+    // Keys and undo.
+    bool cellKeyEvent(QObject *watched, QEvent *event);
+    bool undoKey(const QKeyEvent *event);
+    // Runs a change the user makes to the cells and keeps it as one undo step.
+    void userChange(const std::function<void()> &change);
 
     // Tools and help.
     ui::ImageButton *image(int n) const;
@@ -150,6 +171,7 @@ private:
 
     // Search.
     void search(int length);
+    void checkCrossings();
     void endRefusedRun();
     void showSelectedCells();
 
@@ -177,6 +199,8 @@ private:
     bool m_discarding = false;
     bool m_comingFromOurWindow = false;
     std::optional<QPointF> m_traceFrom; // where the selection trace last stood
+    QUndoStack *m_undo = nullptr;
+    crossings::CrossingMarker *m_crossingMarker = nullptr;
 };
 
 } // namespace vorane

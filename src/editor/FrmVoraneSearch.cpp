@@ -2,6 +2,8 @@
 #include "editor/FrmVorane.h"
 
 #include "editor/GridCell.h"
+#include "startup/Globals.h"
+#include "words/Crossings.h"
 #include "words/WordListModel.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
@@ -51,6 +53,8 @@ void frmVorane::showSelectedCells()
 
 void frmVorane::completeRun()
 {
+    // The list is about to change: the dead ends found for it no longer matter.
+    m_crossingMarker->abandon();
     setCursor(Qt::WaitCursor);
     setHelp(QStringLiteral("Sélectionnez un mot dans la liste."));
     Label11->setText(Label10->text());
@@ -111,8 +115,18 @@ void frmVorane::search(int length)
         m_results->setWords(Data3, length, std::move(found));
         Label10->setText(countCaption(count));
         Label13->setText(column.words.empty() ? QString() : column.words.front());
+        checkCrossings();
     }
     setCursor(pointer("iccrayon.ico"));
+}
+
+void frmVorane::checkCrossings()
+{
+    // The list is shown as it is; its dead ends are marked as the check finds them, from
+    // the cells as they stand now (the marks of the run are still on).
+    const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
+    crossings::CrossingCheck check(board, gridsearch::placementCells(m_run), crossings::dictionaryFits(Data3));
+    m_crossingMarker->start(std::move(check), m_results->words());
 }
 
 void frmVorane::placeWord(int row)
@@ -121,7 +135,8 @@ void frmVorane::placeWord(int row)
         return;
     setCursor(Qt::WaitCursor);
     const bool intoCells = !m_run.SelectedCells.isEmpty() && !m_run.SelectedCells.front().isEmpty();
-    gridsearch::placeWord(m_grid, m_run, m_results->wordAt(row));
+    // The whole word is one step of the history; another word on the same run is another.
+    userChange([&] { gridsearch::placeWord(m_grid, m_run, m_results->wordAt(row)); });
     // A word written into the grid is a change of the grid.
     if (intoCells)
         Modified = 1;

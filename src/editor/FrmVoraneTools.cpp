@@ -203,12 +203,14 @@ void frmVorane::pressCell(int index)
     }
     Modified = 1;
     if (EraseMode == 1) {
-        m_grid.setText(index, QString());
-        m_grid.setBackColour(index, colours::WindowBackground);
+        userChange([&] {
+            m_grid.setText(index, QString());
+            m_grid.setBackColour(index, colours::WindowBackground);
+        });
         cmdFocus->setFocus();
     }
     if (BlackMode == 1) {
-        m_grid.setBackColour(index, colours::Black);
+        userChange([&] { m_grid.setBackColour(index, colours::Black); });
         cmdFocus->setFocus();
     }
 }
@@ -241,6 +243,8 @@ void frmVorane::mouseMoveEvent(QMouseEvent *event)
 
 bool frmVorane::eventFilter(QObject *watched, QEvent *event)
 {
+    if (cellKeyEvent(watched, event))
+        return true;
     const bool move = event->type() == QEvent::MouseMove || event->type() == QEvent::Enter;
     if (move && watched == Label10)
         setHelp(QStringLiteral("Nombre de mots trouvés."));

@@ -31,14 +31,23 @@ Outcome readMarkedRun(const GridModel &grid, RunState &state)
     return n > 20 ? Outcome::OverTwenty : Outcome::Search;
 }
 
-void placeWord(GridModel &grid, RunState &state, const QString &word)
+std::vector<int> placementCells(const RunState &state)
 {
+    std::vector<int> cells;
     for (int k = 1; k <= 25; ++k) {
         const int index = k <= state.SelectedCells.size() ? state.SelectedCells[k - 1].toInt() : 0;
         if (index == 0)
             break;
-        grid.setText(index, k <= word.size() ? QString(word[k - 1]) : QString());
+        cells.push_back(index);
     }
+    return cells;
+}
+
+void placeWord(GridModel &grid, RunState &state, const QString &word)
+{
+    const std::vector<int> cells = placementCells(state);
+    for (qsizetype k = 0; k < static_cast<qsizetype>(cells.size()); ++k)
+        grid.setText(cells[static_cast<size_t>(k)], k < word.size() ? QString(word[k]) : QString());
     state.CollectingCells = 0;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace vorane {
 
 namespace gridsearch {
@@ -37,8 +39,12 @@ struct RunState {
 // A refused run leaves SelectedCells empty and SelectionPattern "".
 Outcome readMarkedRun(const GridModel &grid, RunState &state);
 
-// Writes a word into the run: letter k into the k-th cell of SelectedCells, stopping at
-// the first missing or empty entry; at most 25 cells. Clears CollectingCells.
+// The cells a word is written into: the first 25 entries of SelectedCells, up to the
+// first missing or empty one.
+std::vector<int> placementCells(const RunState &state);
+
+// Writes a word into the run: letter k into the k-th cell of placementCells.
+// Clears CollectingCells.
 void placeWord(GridModel &grid, RunState &state, const QString &word);
 
 } // namespace gridsearch

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QListView>
 #include <QMouseEvent>
 #include <QtTest>
 
@@ -73,6 +74,12 @@ frmVorane *EditorFixture::openGrid(int rows, int columns, const std::map<int, QS
 QString EditorFixture::storedCell(int index) const
 {
     return queryOn(gridPath, QStringLiteral("SELECT Texte FROM Cases ORDER BY rowid LIMIT 1 OFFSET ?"), {index - 1}).toString();
+}
+
+void clickWord(frmVorane *window, int row)
+{
+    const QRect rect = window->List1->visualRect(window->List1->model()->index(row, 0));
+    QTest::mouseClick(window->List1->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
 QPointF cellCentre(frmVorane *window, int index)

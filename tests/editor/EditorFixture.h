@@ -43,6 +43,9 @@ public:
     QString gridPath;
 };
 
+// Clicks a word of the result list List1, as the user picks it.
+void clickWord(frmVorane *window, int row);
+
 // The window's centre of a cell, on the screen.
 QPointF cellCentre(frmVorane *window, int index);
 

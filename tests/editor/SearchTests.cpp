@@ -42,11 +42,6 @@ bool anyMarked(frmVorane *window)
     return false;
 }
 
-void clickWord(frmVorane *window, int row)
-{
-    const QRect rect = window->List1->visualRect(window->List1->model()->index(row, 0));
-    QTest::mouseClick(window->List1->viewport(), Qt::LeftButton, {}, rect.center());
-}
 
 } // namespace
 
@@ -260,7 +255,7 @@ void SearchTests::clickedWordIsPlaced()
     frmVorane *window = m_fixture.openGrid(7, 7, {{1, QStringLiteral("A")}});
     m_fixture.traceRun(window, {3, 2, 1});
     window->Modified = 0;
-    clickWord(window, 1);
+    test::clickWord(window, 1);
     QCOMPARE(window->Text2[1]->text(), QStringLiteral("A"));
     QCOMPARE(window->Text2[2]->text(), QStringLiteral("X"));
     QCOMPARE(window->Text2[3]->text(), QStringLiteral("E"));
@@ -269,7 +264,7 @@ void SearchTests::clickedWordIsPlaced()
     QCOMPARE(window->selection().CollectingCells, 0);
 
     // Another word overwrites the same cells.
-    clickWord(window, 2);
+    test::clickWord(window, 2);
     QCOMPARE(window->grid().records().mid(0, 3), (QStringList{QStringLiteral("A"), QStringLiteral("I"), QStringLiteral("L")}));
 }
 
@@ -284,7 +279,7 @@ void SearchTests::keyboardChangePlacesTheWord()
     QTest::keyClick(window->Text2[1], Qt::Key_Tab);
     QCOMPARE(window->focusWidget(), window->List1);
     QCOMPARE(window->grid().text(2), QString());
-    clickWord(window, 0);
+    test::clickWord(window, 0);
     QCOMPARE(window->grid().text(2), QStringLiteral("B"));
     QTest::keyClick(window->List1, Qt::Key_Down);
     QCOMPARE(window->List1->currentIndex().row(), 1);
@@ -299,7 +294,7 @@ void SearchTests::nothingPlacedAfterAPress()
     QVERIFY(window->selection().SelectedCells.isEmpty());
     QCOMPARE(window->List3->model()->rowCount(), 0);
     const QStringList before = window->grid().records();
-    clickWord(window, 0);
+    test::clickWord(window, 0);
     QCOMPARE(window->grid().records(), before);
 }
 
