@@ -80,7 +80,7 @@ bench)
     "$build/bench/vorane-figures" "$build/data"
     ;;
 deb)
-    build_targets "$build" vorane vorane_data vorane_appicons
+    build_targets "$build" vorane vorane-mkdata vorane_data vorane_appicons
     (cd "$build" && cpack -G DEB)
     ;;
 *)

@@ -122,6 +122,7 @@ void InstallTests::layoutUnderThePrefix()
 {
     const QDir prefix(m_prefix.path());
     QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("bin/vorane"))).isExecutable());
+    QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("bin/vorane-mkdata"))).isExecutable());
     // The data directory: the dictionary, the template and the four pointers, as built.
     for (const char *name : {"crucidic.don", "fichmod.mod", "iccrayon.ico", "icgomme.ico", "icgris.ico", "icnoir.ico"}) {
         const QString installed = prefix.filePath(QStringLiteral("share/vorane/") + QLatin1String(name));
