@@ -114,39 +114,46 @@ void GridPublishing::reportFailure(const Status &status)
                           ui::Buttons::Ok);
 }
 
-void GridPublishing::exportPdf()
+std::optional<std::pair<double, QString>> GridPublishing::askExport(const QString &filter, const QString &suffix)
 {
     if (!gridReady())
-        return;
+        return std::nullopt;
     const auto cell = askCellSize();
     if (!cell)
-        return;
-    const auto path = askFile(QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+        return std::nullopt;
+    const auto path = askFile(filter, suffix);
     if (!path)
+        return std::nullopt;
+    return std::make_pair(*cell, *path);
+}
+
+publish::GridSheet GridPublishing::currentSheet(double cell) const
+{
+    return publish::GridSheet(publish::SheetGrid::fromModel(m_window->grid(), int(globals().RowCount), int(globals().ColumnCount)), cell);
+}
+
+void GridPublishing::exportPdf()
+{
+    const auto target = askExport(QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (!target)
         return;
     QString horizontal, vertical;
     if (Status read = readDefinitions(horizontal, vertical); !read) {
         reportFailure(read);
         return;
     }
-    publish::GridSheet sheet(publish::SheetGrid::fromModel(m_window->grid(), int(globals().RowCount), int(globals().ColumnCount)), *cell);
+    publish::GridSheet sheet = currentSheet(target->first);
     sheet.setDefinitions(horizontal, vertical);
-    if (Status written = sheet.writePdf(*path); !written)
+    if (Status written = sheet.writePdf(target->second); !written)
         reportFailure(written);
 }
 
 void GridPublishing::exportSvg(bool withLetters)
 {
-    if (!gridReady())
+    const auto target = askExport(QStringLiteral("SVG (*.svg)"), QStringLiteral("svg"));
+    if (!target)
         return;
-    const auto cell = askCellSize();
-    if (!cell)
-        return;
-    const auto path = askFile(QStringLiteral("SVG (*.svg)"), QStringLiteral("svg"));
-    if (!path)
-        return;
-    const publish::GridSheet sheet(publish::SheetGrid::fromModel(m_window->grid(), int(globals().RowCount), int(globals().ColumnCount)), *cell);
-    if (Status written = sheet.writeSvg(*path, withLetters); !written)
+    if (Status written = currentSheet(target->first).writeSvg(target->second, withLetters); !written)
         reportFailure(written);
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 
 class QAction;
 class QMenu;
@@ -15,6 +16,9 @@ class QMenu;
 namespace vorane {
 
 class frmVorane;
+namespace publish {
+class GridSheet;
+}
 
 class GridPublishing : public QObject {
     Q_OBJECT
@@ -37,6 +41,10 @@ private:
     bool gridReady();
     std::optional<double> askCellSize();
     std::optional<QString> askFile(const QString &filter, const QString &suffix);
+    // The cell size and the file the author picks for an export; empty when not possible or cancelled.
+    std::optional<std::pair<double, QString>> askExport(const QString &filter, const QString &suffix);
+    // The grid as it stands in the window, at that cell size.
+    publish::GridSheet currentSheet(double cell) const;
     Status readDefinitions(QString &horizontal, QString &vertical) const;
     void reportFailure(const Status &status);
 

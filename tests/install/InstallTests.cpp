@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScreen>
 #include <QSettings>
 #include <QStandardPaths>
@@ -171,7 +172,9 @@ void InstallTests::installedProgramStartsOnItsMenu()
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+    // A free display from a random start: other X servers may be starting beside this one.
+    const QString firstDisplay = QString::number(200 + QRandomGenerator::global()->bounded(500));
+    run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
                         QCoreApplication::applicationFilePath(), QStringLiteral("--probe"),
                         m_entry.value(QStringLiteral("Exec")), m_entry.value(QStringLiteral("Path"))});
     QVERIFY(run.waitForFinished(120000));
