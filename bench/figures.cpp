@@ -109,8 +109,13 @@ public:
             std::fprintf(stderr, "message %s: %s\n", qPrintable(title), qPrintable(text));
         return buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::No;
     }
-    std::optional<QString> saveFileName(QWidget *, const QString &) override { return std::nullopt; }
-    std::optional<QString> openFileName(QWidget *, const QString &) override { return std::nullopt; }
+    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> openFileName(QWidget *, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> exportFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<double> cellSize(QWidget *, double, double, double) override { return std::nullopt; }
     bool choosePrinter(QWidget *, QPrinter &) override { return false; }
 };
 

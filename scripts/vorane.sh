@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Sets Vorane up on Debian and runs it, its tests or its benchmark.
 #
-#   scripts/vorane.sh run     install what is missing, build, start the program on its menu
-#   scripts/vorane.sh test    install what is missing, build, run every test headless
-#   scripts/vorane.sh bench   install what is missing, build, run the benchmarks
+#   scripts/vorane.sh run     install what is missing, build the program and its data, start it on its menu
+#   scripts/vorane.sh test    install what is missing, build everything, run every test headless
+#   scripts/vorane.sh bench   install what is missing, build everything, run the benchmarks
+#   scripts/vorane.sh deb     install what is missing, build the program, make the .deb package in build/
 #
 # The build goes to build/ (VORANE_BUILD_DIR to change it); the data directory the
-# program starts in is build/data.
+# program starts in is build/data. "run" and "deb" build only what they need, not the
+# tests and benchmarks; a later "test" builds the rest in the same folder.
 set -euo pipefail
 
 action=${1:-run}
@@ -16,9 +18,9 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(
     cmake make g++ pkg-config
-    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n qt6-svg-dev
     wfrench sqlite3 fonts-dejavu-core
-    xvfb xauth poppler-utils
+    xvfb xauth poppler-utils dpkg-dev
 )
 
 install_missing() {
@@ -34,16 +36,32 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+configure() {
+    local dir=$1; shift
+    echo "Configuring $dir"
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+}
+
+# Builds everything (tests and benchmarks included).
 build_in() {
     local dir=$1; shift
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    configure "$dir" "$@"
+    echo "Building everything in $dir"
     cmake --build "$dir" -j"$jobs"
+}
+
+# Builds only the given targets; make prints each step with its percentage.
+build_targets() {
+    local dir=$1; shift
+    configure "$dir"
+    echo "Building $* in $dir"
+    cmake --build "$dir" -j"$jobs" --target "$@"
 }
 
 install_missing
 case "$action" in
 run)
-    build_in "$build"
+    build_targets "$build" vorane vorane_data
     cd "$build/data"
     exec "$build/vorane"
     ;;
@@ -61,8 +79,12 @@ bench)
     "$build/bench/vorane-bench" "$build/data/crucidic.don"
     "$build/bench/vorane-figures" "$build/data"
     ;;
+deb)
+    build_targets "$build" vorane vorane-mkdata vorane_data vorane_appicons
+    (cd "$build" && cpack -G DEB)
+    ;;
 *)
-    echo "usage: $0 run|test|bench" >&2
+    echo "usage: $0 run|test|bench|deb" >&2
     exit 2
     ;;
 esac

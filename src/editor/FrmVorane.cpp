@@ -3,6 +3,7 @@
 
 #include "editor/GridCell.h"
 #include "editor/ResultListView.h"
+#include "publish/GridPublishing.h"
 #include "words/WordListModel.h"
 #include "startup/FrmAtt.h"
 #include "startup/FrmMenu.h"
@@ -84,6 +85,8 @@ frmVorane::frmVorane()
     buildHiddenControls();
     setFocusOrder();
     buildKeys();
+    // Export keys and the background menu: outside every control of the window.
+    new GridPublishing(this);
 
     m_grid.onCellChanged = [this](int index) { Text2[index]->showCell(m_grid.cell(index)); };
 

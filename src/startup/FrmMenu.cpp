@@ -6,6 +6,7 @@
 #include "startup/FrmAtt.h"
 #include "startup/FrmVerHor.h"
 #include "startup/Globals.h"
+#include "startup/GridFolder.h"
 #include "startup/TemplateCopy.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
@@ -160,7 +161,7 @@ void frmMenu::removeBorders()
 void frmMenu::newGrid()
 {
     clickFeedback(1);
-    const auto name = ui::dialogs().saveFileName(this, ui::GridFilter);
+    const auto name = ui::dialogs().saveFileName(this, ui::GridFilter, gridDialogFolder(globals().GridFilePath));
     if (!name)
         return;
     const Status copied = copyTemplate(globals().dataFile(QLatin1String(TemplateFileName)), *name);
@@ -176,7 +177,7 @@ void frmMenu::newGrid()
 void frmMenu::openGrid()
 {
     clickFeedback(2);
-    const auto name = ui::dialogs().openFileName(this, ui::GridFilter);
+    const auto name = ui::dialogs().openFileName(this, ui::GridFilter, gridDialogFolder(globals().GridFilePath));
     if (!name)
         return;
     // The grid window checks the file as it binds it; one that is not a grid file is

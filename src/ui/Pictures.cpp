@@ -15,15 +15,16 @@ namespace {
 
 constexpr int Side = 32;
 
-// Runs `draw` on a transparent 32x32 image with antialiasing on.
+// Runs `draw`, which draws on 32x32, on a transparent image of side x side with antialiasing on.
 template <typename Draw>
-QImage paint(Draw draw)
+QImage paint(Draw draw, int side = Side)
 {
-    QImage img(Side, Side, QImage::Format_ARGB32_Premultiplied);
+    QImage img(side, side, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     {
         QPainter p(&img);
         p.setRenderHint(QPainter::Antialiasing, true);
+        p.scale(qreal(side) / Side, qreal(side) / Side);
         draw(p);
     }
     return img;
@@ -553,6 +554,11 @@ QImage pictureImage(Picture p)
     case Picture::WindowIcon: return paint(drawWindowIcon);
     }
     return paint([](QPainter &) {});
+}
+
+QImage windowIconImage(int side)
+{
+    return paint(drawWindowIcon, side);
 }
 
 QPixmap picture(Picture p)

@@ -30,6 +30,8 @@ enum class Picture {
 
 // 32 x 32, ARGB32 premultiplied, transparent background. Needs no display.
 QImage pictureImage(Picture p);
+// The program's icon (Picture::WindowIcon) drawn at side x side, for the desktop's icon theme.
+QImage windowIconImage(int side);
 // QPixmap::fromImage(pictureImage(p)); needs a QGuiApplication.
 QPixmap picture(Picture p);
 

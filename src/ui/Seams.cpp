@@ -2,6 +2,7 @@
 #include "ui/Seams.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -34,20 +35,42 @@ public:
         }
     }
 
-    std::optional<QString> saveFileName(QWidget *parent, const QString &filter) override
+    std::optional<QString> saveFileName(QWidget *parent, const QString &filter, const QString &directory) override
     {
-        const QString name = QFileDialog::getSaveFileName(parent, QString(), QString(), filter);
+        const QString name = QFileDialog::getSaveFileName(parent, QString(), directory, filter);
         if (name.isEmpty())
             return std::nullopt;
         return name;
     }
 
-    std::optional<QString> openFileName(QWidget *parent, const QString &filter) override
+    std::optional<QString> openFileName(QWidget *parent, const QString &filter, const QString &directory) override
     {
-        const QString name = QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
+        const QString name = QFileDialog::getOpenFileName(parent, QString(), directory, filter);
         if (name.isEmpty())
             return std::nullopt;
         return name;
+    }
+
+    std::optional<QString> exportFileName(QWidget *parent, const QString &filter, const QString &suffix,
+                                          const QString &directory) override
+    {
+        QFileDialog dialog(parent, QStringLiteral("Exporter"), directory, filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    std::optional<double> cellSize(QWidget *parent, double suggested, double minimum, double maximum) override
+    {
+        bool ok = false;
+        const double size = QInputDialog::getDouble(parent, QStringLiteral("Exporter"),
+                                                    QStringLiteral("Côté d'une case (mm) :"), suggested, minimum,
+                                                    maximum, 1, &ok, Qt::WindowFlags(), 0.5);
+        if (!ok)
+            return std::nullopt;
+        return size;
     }
 
     bool choosePrinter(QWidget *parent, QPrinter &printer) override

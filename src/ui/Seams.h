@@ -24,10 +24,18 @@ public:
     virtual ~Dialogs() = default;
     // A message box with the given title and buttons, no icon; returns the answer.
     virtual Answer message(QWidget *parent, const QString &text, const QString &title, Buttons buttons) = 0;
-    // Save dialog with the overwrite prompt; no default extension. Empty on Cancel.
-    virtual std::optional<QString> saveFileName(QWidget *parent, const QString &filter) = 0;
-    // Open dialog. Empty on Cancel.
-    virtual std::optional<QString> openFileName(QWidget *parent, const QString &filter) = 0;
+    // Save dialog with the overwrite prompt; no default extension. Starts in `directory`
+    // (the platform's choice when empty). Empty on Cancel.
+    virtual std::optional<QString> saveFileName(QWidget *parent, const QString &filter, const QString &directory = {}) = 0;
+    // Open dialog, starting in `directory` as above. Empty on Cancel.
+    virtual std::optional<QString> openFileName(QWidget *parent, const QString &filter, const QString &directory = {}) = 0;
+    // Save dialog of an exported page: the overwrite prompt, `suffix` added to a name typed
+    // without it, starting in `directory`. Empty on Cancel.
+    virtual std::optional<QString> exportFileName(QWidget *parent, const QString &filter, const QString &suffix,
+                                                  const QString &directory) = 0;
+    // Asks the side of a grid cell on paper, in millimetres, offering `suggested`
+    // within [minimum, maximum]. Empty on Cancel.
+    virtual std::optional<double> cellSize(QWidget *parent, double suggested, double minimum, double maximum) = 0;
     // The printer dialog; false when the user cancels or no printer can be had.
     virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;
 };

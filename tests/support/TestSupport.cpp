@@ -40,9 +40,10 @@ ui::Answer ScriptedDialogs::message(QWidget *, const QString &text, const QStrin
     return answer;
 }
 
-std::optional<QString> ScriptedDialogs::saveFileName(QWidget *, const QString &)
+std::optional<QString> ScriptedDialogs::saveFileName(QWidget *, const QString &, const QString &directory)
 {
     ++fileDialogs;
+    dialogFolders << directory;
     if (fileNames.empty())
         return std::nullopt;
     auto name = fileNames.front();
@@ -50,9 +51,24 @@ std::optional<QString> ScriptedDialogs::saveFileName(QWidget *, const QString &)
     return name;
 }
 
-std::optional<QString> ScriptedDialogs::openFileName(QWidget *parent, const QString &filter)
+std::optional<QString> ScriptedDialogs::openFileName(QWidget *parent, const QString &filter, const QString &directory)
 {
-    return saveFileName(parent, filter);
+    return saveFileName(parent, filter, directory);
+}
+
+std::optional<QString> ScriptedDialogs::exportFileName(QWidget *parent, const QString &filter, const QString &,
+                                                       const QString &directory)
+{
+    return saveFileName(parent, filter, directory);
+}
+
+std::optional<double> ScriptedDialogs::cellSize(QWidget *, double suggested, double, double)
+{
+    if (cellSizes.empty())
+        return suggested;
+    const auto size = cellSizes.front();
+    cellSizes.pop_front();
+    return size;
 }
 
 bool ScriptedDialogs::choosePrinter(QWidget *, QPrinter &printer)

@@ -29,14 +29,19 @@ public:
 
     std::deque<ui::Answer> answers;                 // next message answers (Ok/Yes when empty)
     std::deque<std::optional<QString>> fileNames;   // next file dialog results (Cancel when empty)
+    std::deque<std::optional<double>> cellSizes;    // next cell sizes in mm (the suggested one when empty)
     QString printToPdf;                             // printer dialog prints into this PDF; empty: cancel
     QList<Shown> shown;
     int fileDialogs = 0;
+    QStringList dialogFolders;                      // the folder each file dialog started in
     int printerDialogs = 0;
 
     ui::Answer message(QWidget *parent, const QString &text, const QString &title, ui::Buttons buttons) override;
-    std::optional<QString> saveFileName(QWidget *parent, const QString &filter) override;
-    std::optional<QString> openFileName(QWidget *parent, const QString &filter) override;
+    std::optional<QString> saveFileName(QWidget *parent, const QString &filter, const QString &directory = {}) override;
+    std::optional<QString> openFileName(QWidget *parent, const QString &filter, const QString &directory = {}) override;
+    std::optional<QString> exportFileName(QWidget *parent, const QString &filter, const QString &suffix,
+                                          const QString &directory) override;
+    std::optional<double> cellSize(QWidget *parent, double suggested, double minimum, double maximum) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
 };
 

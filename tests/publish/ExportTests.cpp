@@ -1,0 +1,443 @@
+// The exported pages: the PDF's blank grid with definitions and its solution, the SVG grid,
+// their layout on A4, and the keys and background menu of the grid window that start them.
+#include "../editor/EditorFixture.h"
+
+#include "editor/GridCell.h"
+#include "publish/GridPublishing.h"
+#include "publish/GridSheet.h"
+#include "startup/Globals.h"
+#include "ui/ImageButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QListView>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace vorane;
+using publish::GridSheet;
+using publish::SheetGrid;
+
+namespace {
+
+constexpr double PointsPerMm = 72.0 / 25.4;
+
+// A 7 x 8 grid: a few words, black squares, empty cells.
+SheetGrid sampleGrid()
+{
+    const QStringList rows = {
+        QStringLiteral("VORANE#Q"), QStringLiteral("O#....#U"), QStringLiteral("ROSE#ZUT"), QStringLiteral("A.....#I"),
+        QStringLiteral("NEZ#JOLI"), QStringLiteral("E#....#."), QStringLiteral("KIWI#BEY"),
+    };
+    SheetGrid grid;
+    grid.rows = int(rows.size());
+    grid.columns = 8;
+    for (const QString &row : rows)
+        for (QChar c : row) {
+            grid.black.push_back(c == u'#');
+            grid.letters << ((c == u'#' || c == u'.') ? QString() : QString(c));
+        }
+    return grid;
+}
+
+QString sortedLetters(const QStringList &letters)
+{
+    QString all = letters.join(QString());
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+struct Word {
+    QRectF box; // points, from the page's top left corner
+    QString text;
+};
+
+QList<Word> pdfWords(const QString &pdf, int page)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                            QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    run.waitForFinished(30000);
+    const QString html = QString::fromUtf8(run.readAllStandardOutput());
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<Word> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        words << Word{QRectF(topLeft, bottomRight), m.captured(5)};
+    }
+    return words;
+}
+
+QRectF inPoints(const QRectF &mm)
+{
+    return QRectF(mm.x() * PointsPerMm, mm.y() * PointsPerMm, mm.width() * PointsPerMm, mm.height() * PointsPerMm);
+}
+
+// The characters of the words standing inside an area of the page.
+QString charactersIn(const QList<Word> &words, const QRectF &area)
+{
+    QStringList inside;
+    for (const Word &w : words)
+        if (area.contains(w.box.center()))
+            inside << w.text;
+    return sortedLetters(inside);
+}
+
+QString pdfText(const QString &pdf, int page)
+{
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                                            pdf, QStringLiteral("-")});
+    run.waitForFinished(30000);
+    return QString::fromUtf8(run.readAllStandardOutput()).simplified();
+}
+
+QString pdfInfo(const QString &pdf, const QString &tool)
+{
+    QProcess run;
+    run.start(tool, tool == QLatin1String("pdfimages") ? QStringList{QStringLiteral("-list"), pdf} : QStringList{pdf});
+    run.waitForFinished(30000);
+    return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+bool havePoppler()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("pdfimages")).isEmpty();
+}
+
+// The element names of an SVG file, and the texts of its <text> elements.
+struct SvgContent {
+    QMap<QString, int> elements;
+    QStringList texts;
+    QString width, height;
+};
+
+SvgContent readSvg(const QString &path)
+{
+    QFile file(path);
+    SvgContent content;
+    if (!file.open(QIODevice::ReadOnly))
+        return content;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        const QString name = xml.name().toString();
+        ++content.elements[name];
+        if (name == QLatin1String("svg")) {
+            content.width = xml.attributes().value(QLatin1String("width")).toString();
+            content.height = xml.attributes().value(QLatin1String("height")).toString();
+        } else if (name == QLatin1String("text")) {
+            content.texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        }
+    }
+    return content;
+}
+
+const QString Horizontal = QStringLiteral("  HORIZONTALEMENT:\n  \n  1 - Mot de titre\n  2 - Pierre précieuse");
+const QString Vertical = QStringLiteral("  VERTICALEMENT:\n  \n  1 - Fleuve côtier\n  2 - Oiseau bavard");
+
+} // namespace
+
+class ExportTests : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void pdfHasTheBlankGridWithDefinitionsThenTheSolution();
+    void svgIsTheGridAloneInVectors_data();
+    void svgIsTheGridAloneInVectors();
+    void gridIsCentredAndScaledOnA4_data();
+    void gridIsCentredAndScaledOnA4();
+    void longDefinitionsStayOnTheFirstPage();
+    void unwritableDestinationIsReported();
+
+    void backgroundMenuOnlyOutsideTheControls_data();
+    void backgroundMenuOnlyOutsideTheControls();
+    void keysExportTheOpenGrid_data();
+    void keysExportTheOpenGrid();
+    void cancelledCellSizeWritesNothing();
+
+private:
+    frmVorane *openSampleWindow();
+
+    test::EditorFixture m_fixture;
+};
+
+void ExportTests::init()
+{
+    m_fixture.setUp();
+}
+
+void ExportTests::cleanup()
+{
+    if (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+    m_fixture.tearDown();
+}
+
+void ExportTests::pdfHasTheBlankGridWithDefinitionsThenTheSolution()
+{
+    if (!havePoppler())
+        QSKIP("pdftotext and pdfimages (poppler-utils) are needed to read the PDF back");
+    const QString pdf = m_fixture.dir->filePath(QStringLiteral("grille.pdf"));
+    const SheetGrid grid = sampleGrid();
+    GridSheet sheet(grid, 9);
+    sheet.setDefinitions(Horizontal, Vertical);
+    const Status written = sheet.writePdf(pdf);
+    QVERIFY2(written, qPrintable(written.message));
+
+    QVERIFY(pdfInfo(pdf, QStringLiteral("pdfinfo")).contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n"))));
+    QVERIFY(pdfInfo(pdf, QStringLiteral("pdfinfo")).contains(QStringLiteral("(A4)")));
+    // Vector only: no picture on either page (pdfimages lists a two-line header, then images).
+    QCOMPARE(pdfInfo(pdf, QStringLiteral("pdfimages")).trimmed().split(u'\n').size(), 2);
+
+    // Page 1: nothing inside the cells; column letters, row numbers and both blocks around them.
+    const QList<Word> blank = pdfWords(pdf, 1);
+    const QRectF cells1 = inPoints(sheet.blankPageLayout().cells);
+    QCOMPARE(charactersIn(blank, cells1), QString());
+    const QRectF aboveCells(cells1.left(), cells1.top() - 30, cells1.width(), 30);
+    QCOMPARE(charactersIn(blank, aboveCells), QStringLiteral("ABCDEFGH"));
+    const QRectF leftOfCells(cells1.left() - 40, cells1.top(), 40, cells1.height());
+    QCOMPARE(charactersIn(blank, leftOfCells), QStringLiteral("1234567"));
+    const QString text1 = pdfText(pdf, 1);
+    for (const QString &line : {QStringLiteral("HORIZONTALEMENT:"), QStringLiteral("1 - Mot de titre"), QStringLiteral("2 - Pierre précieuse"),
+                                QStringLiteral("VERTICALEMENT:"), QStringLiteral("1 - Fleuve côtier"), QStringLiteral("2 - Oiseau bavard")})
+        QVERIFY2(text1.contains(line), qPrintable(line + QStringLiteral(" missing from: ") + text1));
+    for (const Word &w : blank)
+        if (w.text == QLatin1String("HORIZONTALEMENT:") || w.text == QLatin1String("VERTICALEMENT:"))
+            QVERIFY(w.box.top() > cells1.bottom());
+
+    // Page 2: every letter of the grid inside its cells, nothing else.
+    const QList<Word> solution = pdfWords(pdf, 2);
+    QCOMPARE(charactersIn(solution, inPoints(sheet.gridPageLayout().cells)), sortedLetters(grid.letters));
+}
+
+void ExportTests::svgIsTheGridAloneInVectors_data()
+{
+    QTest::addColumn<bool>("withLetters");
+    QTest::newRow("blank grid") << false;
+    QTest::newRow("solution") << true;
+}
+
+void ExportTests::svgIsTheGridAloneInVectors()
+{
+    QFETCH(bool, withLetters);
+    const QString path = m_fixture.dir->filePath(QStringLiteral("grille.svg"));
+    const SheetGrid grid = sampleGrid();
+    GridSheet sheet(grid, 10);
+    sheet.setDefinitions(Horizontal, Vertical);
+    QVERIFY(sheet.writeSvg(path, withLetters));
+
+    const SvgContent svg = readSvg(path);
+    QCOMPARE(svg.width, QStringLiteral("210mm"));
+    QCOMPARE(svg.height, QStringLiteral("297mm"));
+    QCOMPARE(svg.elements.value(QStringLiteral("image")), 0);
+    QVERIFY(svg.elements.value(QStringLiteral("path")) + svg.elements.value(QStringLiteral("rect"))
+                + svg.elements.value(QStringLiteral("polyline")) >= 1);
+    // The labels, plus the letters on the solution only; never the definitions.
+    QStringList expected = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D"),
+                            QStringLiteral("E"), QStringLiteral("F"), QStringLiteral("G"), QStringLiteral("H")};
+    for (int row = 1; row <= grid.rows; ++row)
+        expected << QString::number(row);
+    if (withLetters)
+        expected += grid.letters;
+    expected.removeAll(QString());
+    QCOMPARE(sortedLetters(svg.texts), sortedLetters(expected));
+}
+
+void ExportTests::gridIsCentredAndScaledOnA4_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("asked");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("smallest grid, 8 mm") << 7 << 7 << 8.0 << 8.0;
+    QTest::newRow("12 x 9, 5.5 mm") << 12 << 9 << 5.5 << 5.5;
+    QTest::newRow("largest grid, asked too big") << 28 << 25 << 20.0 << GridSheet::largestCell(28, 25);
+    QTest::newRow("below the smallest cell") << 10 << 10 << 1.0 << GridSheet::MinimumCell;
+}
+
+void ExportTests::gridIsCentredAndScaledOnA4()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(double, asked);
+    QFETCH(double, expected);
+    SheetGrid grid;
+    grid.rows = rows;
+    grid.columns = columns;
+    grid.letters = QStringList(rows * columns, QString());
+    grid.black.assign(std::size_t(rows * columns), false);
+    const GridSheet sheet(grid, asked);
+
+    const publish::SheetLayout layout = sheet.gridPageLayout();
+    QCOMPARE(layout.cell, expected);
+    QCOMPARE(layout.cells.size(), QSizeF(columns * expected, rows * expected));
+    QCOMPARE(layout.cells.center(), QPointF(GridSheet::PageWidth / 2, GridSheet::PageHeight / 2));
+    const QRectF printable(GridSheet::Margin, GridSheet::Margin, GridSheet::PageWidth - 2 * GridSheet::Margin,
+                           GridSheet::PageHeight - 2 * GridSheet::Margin);
+    QVERIFY(printable.contains(layout.cells));
+
+    // Page 1 keeps the size when the definitions are short, centred across the page.
+    const publish::SheetLayout blank = sheet.blankPageLayout();
+    QCOMPARE(blank.cell, expected);
+    QCOMPARE(blank.cells.center().x(), GridSheet::PageWidth / 2);
+    QVERIFY(printable.contains(blank.cells));
+}
+
+void ExportTests::longDefinitionsStayOnTheFirstPage()
+{
+    // 28 rows of long definitions under a 28-row grid: the page still holds everything.
+    QString horizontal = QStringLiteral("  HORIZONTALEMENT:\n  ");
+    for (int i = 1; i <= 28; ++i)
+        horizontal += QStringLiteral("\n  %1 - Une définition assez longue pour passer à la ligne dans sa moitié de page, "
+                                     "et même deux fois, car l'auteur a beaucoup à dire sur ce mot").arg(i);
+    SheetGrid grid;
+    grid.rows = 28;
+    grid.columns = 25;
+    grid.letters = QStringList(700, QString());
+    grid.black.assign(700, false);
+    GridSheet sheet(grid, 6);
+    sheet.setDefinitions(horizontal, horizontal);
+
+    const publish::SheetLayout blank = sheet.blankPageLayout();
+    QVERIFY(blank.cell < 6);
+    QVERIFY(blank.cell >= GridSheet::MinimumCell);
+    QVERIFY(blank.definitionPoints >= 6);
+    QVERIFY(blank.horizontalBlock.top() > blank.cells.bottom());
+    QVERIFY(blank.horizontalBlock.bottom() <= GridSheet::PageHeight - GridSheet::Margin + 0.01);
+    QVERIFY(blank.verticalBlock.left() > blank.horizontalBlock.right());
+    // Page 2 is the grid alone, at the asked size.
+    QCOMPARE(sheet.gridPageLayout().cell, 6.0);
+}
+
+void ExportTests::unwritableDestinationIsReported()
+{
+    const GridSheet sheet(sampleGrid(), 8);
+    const QString missingFolder = m_fixture.dir->filePath(QStringLiteral("absent/grille.pdf"));
+    const Status pdf = sheet.writePdf(missingFolder);
+    QVERIFY(!pdf);
+    QVERIFY(pdf.message.contains(QStringLiteral("absent")));
+    QVERIFY(!sheet.writeSvg(m_fixture.dir->filePath(QStringLiteral("absent/grille.svg")), false));
+    QVERIFY(!QFile::exists(missingFolder));
+}
+
+frmVorane *ExportTests::openSampleWindow()
+{
+    // VOR across row 1, a black square at C2.
+    frmVorane *window = m_fixture.openGrid(7, 8, {{1, QStringLiteral("V")}, {2, QStringLiteral("O")}, {3, QStringLiteral("R")},
+                                                  {cellindex::of(2, 3), QStringLiteral("1")}});
+    QApplication::setActiveWindow(window);
+    return window;
+}
+
+void ExportTests::backgroundMenuOnlyOutsideTheControls_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<bool>("menu");
+    QTest::newRow("background") << QStringLiteral("background") << true;
+    QTest::newRow("cell") << QStringLiteral("cell") << false;
+    QTest::newRow("result list") << QStringLiteral("list") << false;
+    QTest::newRow("toolbar image") << QStringLiteral("toolbar") << false;
+    QTest::newRow("row number") << QStringLiteral("label") << false;
+}
+
+void ExportTests::backgroundMenuOnlyOutsideTheControls()
+{
+    QFETCH(QString, place);
+    QFETCH(bool, menu);
+    frmVorane *window = openSampleWindow();
+    auto *publishing = window->findChild<GridPublishing *>(QStringLiteral("GridPublishing"));
+    QVERIFY(publishing);
+
+    QPoint at;
+    if (place == QLatin1String("background")) {
+        // Below the last row of a 7-row grid, right of the lists: the bare window.
+        at = QPoint(window->Text2[cellindex::of(7, 4)]->geometry().center().x(), window->Text2[cellindex::of(7, 4)]->geometry().bottom() + 40);
+        QVERIFY(!window->childAt(at));
+    } else {
+        QWidget *control = place == QLatin1String("cell")      ? static_cast<QWidget *>(window->Text2[cellindex::of(2, 2)])
+                         : place == QLatin1String("list")      ? static_cast<QWidget *>(window->List1)
+                         : place == QLatin1String("toolbar")   ? static_cast<QWidget *>(window->Image1)
+                                                               : static_cast<QWidget *>(window->Label3[2]);
+        at = control->geometry().center();
+    }
+    QWidget *target = window->childAt(at) ? window->childAt(at) : window;
+    QContextMenuEvent request(QContextMenuEvent::Mouse, target->mapFrom(window, at), window->mapToGlobal(at));
+    QApplication::sendEvent(target, &request);
+    QCOMPARE(publishing->menu()->isVisible(), menu);
+    if (menu) {
+        QCOMPARE(publishing->menu()->actions().size(), 3);
+        QCOMPARE(publishing->menu()->actions().first()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+    }
+}
+
+void ExportTests::keysExportTheOpenGrid_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Ctrl+Shift+P: PDF") << int(Qt::Key_P) << QStringLiteral("export.pdf");
+    QTest::newRow("Ctrl+Shift+G: blank SVG") << int(Qt::Key_G) << QStringLiteral("vierge.svg");
+    QTest::newRow("Ctrl+Shift+S: solution SVG") << int(Qt::Key_S) << QStringLiteral("solution.svg");
+}
+
+void ExportTests::keysExportTheOpenGrid()
+{
+    QFETCH(int, key);
+    QFETCH(QString, file);
+    QVERIFY(test::execOn(m_fixture.gridPath, QStringLiteral("UPDATE DefH SET \"Définitions horizontales\" = ? WHERE \"N°\" = '1'"),
+                         {QStringLiteral("Titre du programme")}));
+    frmVorane *window = openSampleWindow();
+    const QString path = m_fixture.dir->filePath(file);
+    m_fixture.dialogs->cellSizes.push_back(7.5);
+    m_fixture.dialogs->fileNames.push_back(path);
+
+    window->Text2[10]->setFocus();
+    QTest::keyClick(window->Text2[10], Qt::Key(key), Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY2(QFile::exists(path), "nothing exported");
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+    // The export dialog starts next to the grid; the cell keeps what it held.
+    QCOMPARE(m_fixture.dialogs->dialogFolders, QStringList{m_fixture.dir->path()});
+    QCOMPARE(window->Text2[10]->text(), QString());
+    QCOMPARE(window->Modified, 0);
+
+    if (file.endsWith(QLatin1String(".pdf"))) {
+        if (!havePoppler())
+            QSKIP("pdftotext is needed to read the PDF back");
+        QVERIFY(pdfText(path, 1).contains(QStringLiteral("1 - Titre du programme")));
+        const GridSheet sheet(SheetGrid::fromModel(window->grid(), 7, 8), 7.5);
+        QCOMPARE(charactersIn(pdfWords(path, 2), inPoints(sheet.gridPageLayout().cells)), QStringLiteral("ORV"));
+    } else {
+        const SvgContent svg = readSvg(path);
+        QCOMPARE(svg.texts.contains(QStringLiteral("R")), file.startsWith(QLatin1String("solution")));
+    }
+}
+
+void ExportTests::cancelledCellSizeWritesNothing()
+{
+    frmVorane *window = openSampleWindow();
+    m_fixture.dialogs->cellSizes.push_back(std::nullopt);
+    m_fixture.dialogs->fileNames.push_back(m_fixture.dir->filePath(QStringLiteral("x.pdf")));
+    window->findChild<GridPublishing *>()->exportPdf();
+    QCOMPARE(m_fixture.dialogs->fileDialogs, 0);
+    QVERIFY(!QFile::exists(m_fixture.dir->filePath(QStringLiteral("x.pdf"))));
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+}
+
+QTEST_MAIN(ExportTests)
+#include "ExportTests.moc"
