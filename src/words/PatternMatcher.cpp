@@ -5,6 +5,11 @@
 #include "storage/Schema.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <iterator>
+#include <numeric>
+#include <optional>
 
 namespace vorane {
 
@@ -38,85 +43,255 @@ bool wordFits(const QString &word, const QString &pattern, int length)
     return true;
 }
 
-std::vector<std::uint32_t> plainScan(const WordColumn &column, const QString &pattern, int length)
+namespace {
+
+// A fixed position of a pattern: its 0-based place and its letter, 0 = a.
+struct Fixed {
+    int position;
+    int letter;
+};
+
+// The pattern's fixed positions within the column, when every one is a letter a..z once
+// case-folded and the column is of the pattern's length; none otherwise.
+std::optional<std::vector<Fixed>> fixedLetters(const WordColumn &column, const QString &pattern, int length)
+{
+    if (length != column.length)
+        return std::nullopt;
+    std::vector<Fixed> fixed;
+    const int positions = std::min<int>(length, static_cast<int>(pattern.size()));
+    for (int k = 0; k < positions; ++k) {
+        const QChar p = pattern[k];
+        if (p == Open)
+            continue;
+        const char16_t folded = p.toCaseFolded().unicode();
+        if (folded < u'a' || folded > u'z')
+            return std::nullopt;
+        fixed.push_back({k, folded - u'a'});
+    }
+    return fixed;
+}
+
+// Every searchable word tested as text: the way for characters the index does not know.
+std::vector<std::uint32_t> textScan(const WordColumn &column, const QString &pattern, int length, bool firstOnly)
 {
     std::vector<std::uint32_t> found;
-    const auto n = static_cast<std::uint32_t>(column.words.size());
-    for (std::uint32_t w = 0; w < n; ++w)
-        if (wordFits(column.words[w], pattern, length))
+    const auto n = static_cast<std::uint32_t>(column.searchable());
+    for (std::uint32_t w = 0; w < n; ++w) {
+        if (wordFits(column.word(static_cast<int>(w)), pattern, length)) {
             found.push_back(w);
+            if (firstOnly)
+                break;
+        }
+    }
     return found;
 }
 
-namespace {
-
-// The first entry of [first, last) not below value. Steps of doubling length from the
-// start, then a binary search in the last step: about log(distance) comparisons, so a
-// short list walked against a long one skips the long list's gaps cheaply.
-const std::uint32_t *gallopTo(const std::uint32_t *first, const std::uint32_t *last, std::uint32_t value)
+bool byteFits(const unsigned char *bytes, const std::vector<Fixed> &fixed)
 {
-    std::ptrdiff_t step = 1;
-    while (last - first > step && first[step] < value) {
-        first += step;
-        step *= 2;
-    }
-    return std::lower_bound(first, last - first > step ? first + step + 1 : last, value);
+    for (const Fixed &f : fixed)
+        if ((bytes[f.position] | 0x20) != 'a' + f.letter)
+            return false;
+    return true;
 }
 
-// Writes the entries of [a, aEnd) that are also in `other` (both ascending) to `out`, and
-// returns the end of what it wrote. `out` may be `a` itself: it never runs ahead of `a`.
-// Lists of close sizes are merged step by step; a much longer one is galloped through.
-std::uint32_t *intersect(const std::uint32_t *a, const std::uint32_t *aEnd, const std::vector<std::uint32_t> &other,
-                         std::uint32_t *out)
+// The found numbers are written here first, then copied out whole: no vector grows or
+// zero-fills inside the loops.
+std::uint32_t *scratch(size_t size)
 {
-    const std::uint32_t *b = other.data();
-    const std::uint32_t *bEnd = b + other.size();
-    const bool gallop = other.size() > 8 * static_cast<size_t>(aEnd - a);
-    for (; a != aEnd && b != bEnd; ++a) {
-        if (gallop) {
-            b = gallopTo(b, bEnd, *a);
-        } else {
-            while (b != bEnd && *b < *a)
-                ++b;
-        }
-        if (b != bEnd && *b == *a)
-            *out++ = *a;
+    thread_local std::vector<std::uint32_t> buffer;
+    if (buffer.size() < size)
+        buffer.resize(size);
+    return buffer.data();
+}
+
+// 16-bit entries widened to word numbers, as a random-access range: a vector is built
+// from it in one pass, without zero-filling first.
+struct Widened {
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::uint32_t;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const std::uint32_t *;
+    using reference = std::uint32_t;
+
+    const std::uint16_t *entry = nullptr;
+    std::uint32_t base = 0;
+
+    std::uint32_t operator*() const { return base + *entry; }
+    std::uint32_t operator[](difference_type i) const { return base + entry[i]; }
+    Widened &operator++() { ++entry; return *this; }
+    Widened operator++(int) { Widened was = *this; ++entry; return was; }
+    Widened &operator--() { --entry; return *this; }
+    Widened operator--(int) { Widened was = *this; --entry; return was; }
+    Widened &operator+=(difference_type d) { entry += d; return *this; }
+    Widened &operator-=(difference_type d) { entry -= d; return *this; }
+    friend Widened operator+(Widened w, difference_type d) { return w += d; }
+    friend Widened operator+(difference_type d, Widened w) { return w += d; }
+    friend Widened operator-(Widened w, difference_type d) { return w -= d; }
+    friend difference_type operator-(const Widened &a, const Widened &b) { return a.entry - b.entry; }
+    friend bool operator==(const Widened &a, const Widened &b) { return a.entry == b.entry; }
+    friend auto operator<=>(const Widened &a, const Widened &b) { return a.entry <=> b.entry; }
+};
+
+std::vector<std::uint32_t> listOf(const WordColumn &column, const Fixed &f)
+{
+    const WordColumn::Posting &p = column.posting(f.position, f.letter);
+    const std::uint16_t *entries = column.entries() + p.first;
+    const std::uint32_t *ends = column.runEnds(f.position, f.letter);
+    if (column.runs() == 1)
+        return std::vector<std::uint32_t>(Widened{entries, 0}, Widened{entries + p.count, 0});
+    std::vector<std::uint32_t> out;
+    out.reserve(p.count);
+    std::uint32_t begin = 0;
+    for (int r = 0; r < column.runs(); ++r) {
+        const std::uint32_t base = static_cast<std::uint32_t>(r) << WordColumn::RunBits;
+        out.insert(out.end(), Widened{entries + begin, base}, Widened{entries + ends[r], base});
+        begin = ends[r];
     }
     return out;
+}
+
+// A letter the walk tests a word on: its bitset when it has one, else the word's byte.
+struct Test {
+    const std::uint64_t *bits;
+    int position;
+    unsigned char letter;
+};
+
+// Walks the rarest letter's list and keeps the words that pass every other test. Stops
+// at the first word kept when `firstOnly`.
+size_t walk(const WordColumn &column, const std::vector<Fixed> &fixed, std::uint32_t *out, bool firstOnly)
+{
+    const Fixed &rarest = fixed.front();
+    const WordColumn::Posting &p = column.posting(rarest.position, rarest.letter);
+    std::array<Test, 20> tests{};
+    size_t testCount = 0;
+    for (size_t i = 1; i < fixed.size(); ++i) {
+        const WordColumn::Posting &other = column.posting(fixed[i].position, fixed[i].letter);
+        tests[testCount++] = {other.bits < 0 ? nullptr
+                                             : column.bitWords() + static_cast<size_t>(other.bits) * static_cast<size_t>(column.bitsetWords()),
+                              fixed[i].position, static_cast<unsigned char>('a' + fixed[i].letter)};
+    }
+    const std::uint16_t *entries = column.entries() + p.first;
+    const std::uint32_t *ends = column.runEnds(rarest.position, rarest.letter);
+    size_t found = 0;
+    std::uint32_t begin = 0;
+    for (int r = 0; r < column.runs(); ++r) {
+        const std::uint32_t base = static_cast<std::uint32_t>(r) << WordColumn::RunBits;
+        for (std::uint32_t i = begin; i < ends[r]; ++i) {
+            const std::uint32_t w = base + entries[i];
+            bool fits = true;
+            for (size_t t = 0; t < testCount && fits; ++t) {
+                const Test &test = tests[t];
+                fits = test.bits ? (test.bits[w >> 6] >> (w & 63)) & 1
+                                 : (column.keys(static_cast<int>(w))[test.position] | 0x20) == test.letter;
+            }
+            out[found] = w;
+            found += fits;
+            if (fits && firstOnly)
+                return found;
+        }
+        begin = ends[r];
+    }
+    return found;
+}
+
+// The AND of the letters' bitsets, every one of which exists.
+size_t andBitsets(const WordColumn &column, const std::vector<Fixed> &fixed, std::uint32_t *out, bool firstOnly)
+{
+    const size_t words = static_cast<size_t>(column.bitsetWords());
+    std::array<const std::uint64_t *, 20> sets{};
+    for (size_t i = 0; i < fixed.size(); ++i)
+        sets[i] = column.bitWords() + static_cast<size_t>(column.posting(fixed[i].position, fixed[i].letter).bits) * words;
+    size_t found = 0;
+    const auto extract = [&](size_t i, std::uint64_t x) {
+        while (x) {
+            out[found++] = static_cast<std::uint32_t>(i * 64 + static_cast<size_t>(std::countr_zero(x)));
+            x &= x - 1;
+        }
+    };
+    const std::uint64_t *a = sets[0], *b = sets[1], *c = sets[2];
+    if (fixed.size() == 2) {
+        for (size_t i = 0; i < words; ++i)
+            if (const std::uint64_t x = a[i] & b[i]) {
+                extract(i, x);
+                if (firstOnly)
+                    return found;
+            }
+    } else if (fixed.size() == 3) {
+        for (size_t i = 0; i < words; ++i)
+            if (const std::uint64_t x = a[i] & b[i] & c[i]) {
+                extract(i, x);
+                if (firstOnly)
+                    return found;
+            }
+    } else {
+        for (size_t i = 0; i < words; ++i) {
+            std::uint64_t x = a[i];
+            for (size_t s = 1; s < fixed.size() && x; ++s)
+                x &= sets[s][i];
+            if (x) {
+                extract(i, x);
+                if (firstOnly)
+                    return found;
+            }
+        }
+    }
+    return found;
+}
+
+// A walk costs about this many 64-bit ANDs per word of the rarest list and letter tested.
+constexpr std::uint64_t WalkCost = 3;
+
+std::vector<std::uint32_t> search(const WordColumn &column, const QString &pattern, int length, bool firstOnly)
+{
+    const auto letters = fixedLetters(column, pattern, length);
+    if (!letters)
+        return textScan(column, pattern, length, firstOnly);
+    std::vector<Fixed> fixed = *letters;
+    const auto n = static_cast<std::uint32_t>(column.searchable());
+    if (fixed.empty()) {
+        std::vector<std::uint32_t> all(firstOnly ? std::min<std::uint32_t>(n, 1) : n);
+        std::iota(all.begin(), all.end(), 0u);
+        return all;
+    }
+    const auto count = [&](const Fixed &f) { return column.posting(f.position, f.letter).count; };
+    std::sort(fixed.begin(), fixed.end(), [&](const Fixed &a, const Fixed &b) { return count(a) < count(b); });
+    const std::uint32_t rarest = count(fixed.front());
+    if (rarest == 0)
+        return {};
+    if (fixed.size() == 1 && !firstOnly)
+        return listOf(column, fixed.front());
+    std::uint32_t *out = scratch(rarest);
+    const bool bitsets = column.posting(fixed.front().position, fixed.front().letter).bits >= 0;
+    const std::uint64_t walkCost = std::uint64_t(rarest) * (fixed.size() - 1) * WalkCost;
+    const std::uint64_t andCost = std::uint64_t(column.bitsetWords()) * fixed.size();
+    const size_t found = bitsets && fixed.size() > 1 && andCost < walkCost ? andBitsets(column, fixed, out, firstOnly)
+                                                                           : walk(column, fixed, out, firstOnly);
+    return std::vector<std::uint32_t>(out, out + found);
 }
 
 } // namespace
 
 std::vector<std::uint32_t> PatternMatch(const WordColumn &column, const QString &pattern, int length)
 {
-    std::vector<const std::vector<std::uint32_t> *> lists;
-    const int positions = std::min<int>(length, pattern.size());
-    for (int k = 0; k < positions; ++k) {
-        const QChar p = pattern[k];
-        if (p == Open)
-            continue;
-        const char16_t folded = p.toCaseFolded().unicode();
-        // The index knows only the letters a..z (once case-folded), up to the column's length.
-        if (folded < u'a' || folded > u'z' || k >= static_cast<int>(column.positions.size()))
-            return plainScan(column, pattern, length);
-        lists.push_back(&column.positions[k][folded - u'a']);
-    }
-    if (lists.empty()) {
-        std::vector<std::uint32_t> all(column.words.size());
-        for (std::uint32_t w = 0; w < all.size(); ++w)
-            all[w] = w;
-        return all;
-    }
-    std::sort(lists.begin(), lists.end(), [](auto *a, auto *b) { return a->size() < b->size(); });
-    if (lists.size() == 1)
-        return *lists.front();
-    // The two shortest lists make the first result; each further list can only shorten it.
-    const std::vector<std::uint32_t> &shortest = *lists.front();
-    std::vector<std::uint32_t> found(shortest.size());
-    std::uint32_t *end = intersect(shortest.data(), shortest.data() + shortest.size(), *lists[1], found.data());
-    for (size_t i = 2; i < lists.size() && end != found.data(); ++i)
-        end = intersect(found.data(), end, *lists[i], found.data());
-    found.resize(static_cast<size_t>(end - found.data()));
+    return search(column, pattern, length, false);
+}
+
+bool anyFits(const WordColumn &column, const QString &pattern, int length)
+{
+    return !search(column, pattern, length, true).empty();
+}
+
+std::vector<std::uint32_t> plainScan(const WordColumn &column, const QString &pattern, int length)
+{
+    const auto letters = fixedLetters(column, pattern, length);
+    if (!letters)
+        return textScan(column, pattern, length, false);
+    std::vector<std::uint32_t> found;
+    const auto n = static_cast<std::uint32_t>(column.searchable());
+    for (std::uint32_t w = 0; w < n; ++w)
+        if (byteFits(column.keys(static_cast<int>(w)), *letters))
+            found.push_back(w);
     return found;
 }
 
@@ -125,7 +300,7 @@ QStringList wordsAt(const WordColumn &column, const std::vector<std::uint32_t> &
     QStringList words;
     words.reserve(static_cast<qsizetype>(numbers.size()));
     for (std::uint32_t w : numbers)
-        words << column.words[w];
+        words << column.word(static_cast<int>(w));
     return words;
 }
 
