@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -52,6 +53,8 @@ private slots:
     void reloadedAfterChange();
     void failedOpenIsNotRemembered();
     void storeKeepsOneCopyPerFileState();
+    void mkdataWarnsPastTwoHundredThousand_data();
+    void mkdataWarnsPastTwoHundredThousand();
     void readOnlyFolder();
 };
 
@@ -265,6 +268,39 @@ void DictionaryTests::failedOpenIsNotRemembered()
     const auto dictionary = Dictionary::open(path, &status);
     QVERIFY2(dictionary, qPrintable(status.message));
     QCOMPARE(dictionary->column(3).size(), 1);
+}
+
+// vorane-mkdata warns when a column holds words that no search can reach, and only then.
+void DictionaryTests::mkdataWarnsPastTwoHundredThousand_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("200000 words: all reached") << 200000 << false;
+    QTest::newRow("200001 words: the last one is not") << 200001 << true;
+}
+
+void DictionaryTests::mkdataWarnsPastTwoHundredThousand()
+{
+    QFETCH(int, count);
+    QFETCH(bool, warned);
+    QTemporaryDir dir;
+    QFile list(dir.filePath(QStringLiteral("mots.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    QByteArray words;
+    for (int r = 1; r <= count; ++r)
+        words += generatedWord(r).toLatin1() + '\n';
+    words += "ILE\n";
+    list.write(words);
+    list.close();
+    QProcess mkdata;
+    mkdata.start(QStringLiteral(VORANE_MKDATA), {QStringLiteral("dictionary"), list.fileName(), dir.filePath(QStringLiteral("crucidic.don"))});
+    QVERIFY(mkdata.waitForFinished(120000));
+    QCOMPARE(mkdata.exitCode(), 0);
+    const QString errors = QString::fromUtf8(mkdata.readAllStandardError());
+    QCOMPARE(errors.contains(QStringLiteral("warning: column 5 holds 200001 words")), warned);
+    QCOMPARE(errors.contains(QStringLiteral("column 3")), false);
+    if (!warned)
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
 }
 
 // The process's one copy: read in the background, kept while the file is unchanged, read
