@@ -8,11 +8,15 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
+#include <QFile>
+#include <QScopeGuard>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <sqlite3.h>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -72,6 +76,26 @@ void WordColumn::append(const QString &word)
     ++m_count;
 }
 
+void WordColumn::Free::operator()(void *block) const
+{
+    std::free(block);
+}
+
+void WordColumn::appendUtf8(const char *utf8, int bytes)
+{
+    if (bytes == length) {
+        unsigned char high = 0;
+        for (int k = 0; k < bytes; ++k)
+            high |= static_cast<unsigned char>(utf8[k]);
+        if (!(high & 0x80)) {
+            m_text.insert(m_text.end(), utf8, utf8 + length);
+            ++m_count;
+            return;
+        }
+    }
+    append(QString::fromUtf8(utf8, bytes));
+}
+
 QString WordColumn::word(int number) const
 {
     if (number < 0 || number >= m_count)
@@ -127,21 +151,33 @@ void WordColumn::buildIndex()
         if (posting.count > 0 && posting.count * BitsetShare >= static_cast<std::uint32_t>(n))
             posting.bits = static_cast<std::int32_t>(bitsets++);
     }
-    m_entries.assign(total, 0);
-    m_bits.assign(static_cast<size_t>(bitsets) * static_cast<size_t>(bitsetWords()), 0);
-    std::vector<std::uint32_t> filled(postings, 0);
+    const size_t setWords = static_cast<size_t>(bitsetWords());
+    m_entryCount = total;
+    m_entries.reset(static_cast<std::uint16_t *>(std::calloc(std::max<size_t>(total, 1), sizeof(std::uint16_t))));
+    m_bitCount = static_cast<size_t>(bitsets) * setWords;
+    m_bits.reset(static_cast<std::uint64_t *>(std::calloc(std::max<size_t>(m_bitCount, 1), sizeof(std::uint64_t))));
+    if (!m_entries || !m_bits)
+        throw std::bad_alloc();
+    // Where each posting's next entry goes, and its bitset.
+    std::vector<std::uint16_t *> next(postings);
+    std::vector<std::uint64_t *> bits(postings, nullptr);
+    for (size_t p = 0; p < postings; ++p) {
+        next[p] = m_entries.get() + m_postings[p].first;
+        if (m_postings[p].bits >= 0)
+            bits[p] = m_bits.get() + static_cast<size_t>(m_postings[p].bits) * setWords;
+    }
     for (int w = 0; w < n; ++w) {
         const unsigned char *bytes = keys(w);
+        const std::uint64_t bit = std::uint64_t(1) << (w & 63);
+        const size_t word64 = static_cast<size_t>(w >> 6);
         for (int k = 0; k < length; ++k) {
             const unsigned letter = static_cast<unsigned>((bytes[k] | 0x20) - 'a');
             if (letter >= LetterCount)
                 continue;
             const size_t p = static_cast<size_t>(k) * LetterCount + letter;
-            const Posting &posting = m_postings[p];
-            m_entries[posting.first + filled[p]++] = static_cast<std::uint16_t>(w & 0xffff);
-            if (posting.bits >= 0)
-                m_bits[static_cast<size_t>(posting.bits) * static_cast<size_t>(bitsetWords()) + static_cast<size_t>(w >> 6)]
-                    |= std::uint64_t(1) << (w & 63);
+            *next[p]++ = static_cast<std::uint16_t>(w & 0xffff);
+            if (bits[p])
+                bits[p][word64] |= bit;
         }
     }
 }
@@ -149,7 +185,7 @@ void WordColumn::buildIndex()
 void WordColumn::appendNumbers(int position, int letter, std::vector<std::uint32_t> &out) const
 {
     const Posting &p = posting(position, letter);
-    const std::uint16_t *entry = m_entries.data() + p.first;
+    const std::uint16_t *entry = m_entries.get() + p.first;
     const std::uint32_t *ends = runEnds(position, letter);
     std::uint32_t begin = 0;
     for (int r = 0; r < m_runs; ++r) {
@@ -176,8 +212,8 @@ std::vector<std::uint32_t> WordColumn::numbers(int position, int letter) const
 size_t WordColumn::memoryBytes() const
 {
     size_t bytes = m_text.capacity() + m_others.capacity() * sizeof(m_others[0])
-                   + m_postings.capacity() * sizeof(Posting) + m_entries.capacity() * sizeof(std::uint16_t)
-                   + m_runEnds.capacity() * sizeof(std::uint32_t) + m_bits.capacity() * sizeof(std::uint64_t);
+                   + m_postings.capacity() * sizeof(Posting) + m_entryCount * sizeof(std::uint16_t)
+                   + m_runEnds.capacity() * sizeof(std::uint32_t) + m_bitCount * sizeof(std::uint64_t);
     for (const auto &other : m_others)
         bytes += static_cast<size_t>(other.second.capacity()) * sizeof(QChar);
     return bytes;
@@ -211,36 +247,51 @@ QHash<QString, std::shared_ptr<const Dictionary>> &cache()
     return entries;
 }
 
-Status readColumns(Connection &connection, std::array<WordColumn, 21> &columns)
+// Reads every column in one pass over the table, in stored order, through SQLite's own
+// interface: plain words go from SQLite's bytes straight into the columns.
+Status readColumns(const QString &path, std::array<WordColumn, 21> &columns)
 {
+    const auto failure = [&](sqlite3 *db) {
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Lecture du dictionnaire « %1 » : %2")
+                                                          .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "")));
+    };
+    sqlite3 *db = nullptr;
+    const auto closeDb = qScopeGuard([&] { sqlite3_close(db); });
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return failure(db);
+    sqlite3_busy_timeout(db, Connection::BusyTimeoutMs);
     QStringList names;
     for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
         names << schema::quoted(schema::lengthColumn(n));
-    QSqlQuery query(connection.db());
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                        .arg(names.join(QStringLiteral(", ")), schema::quoted(schema::Abcd))))
-        return sqlFailure(QStringLiteral("Lecture du dictionnaire « %1 »").arg(connection.path()), query.lastError());
-    std::array<bool, 21> ended{};
-    int open = schema::MaxWordLength - schema::MinWordLength + 1;
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                               .arg(names.join(QStringLiteral(", ")), schema::quoted(schema::Abcd)).toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    const auto finalize = qScopeGuard([&] { sqlite3_finalize(statement); });
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+        return failure(db);
+
     for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
         columns[n].length = n;
-    while (open > 0 && query.next()) {
+    std::array<bool, 21> ended{};
+    int open = schema::MaxWordLength - schema::MinWordLength + 1;
+    int step = SQLITE_ROW;
+    while (open > 0 && (step = sqlite3_step(statement)) == SQLITE_ROW) {
         for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n) {
             if (ended[n])
                 continue;
-            const QVariant value = query.value(n - schema::MinWordLength);
-            const QString word = value.isNull() ? QString() : value.toString();
-            if (word.isEmpty()) {
+            const int i = n - schema::MinWordLength;
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
+            const int bytes = sqlite3_column_bytes(statement, i);
+            if (!text || bytes == 0) {
                 ended[n] = true;
                 --open;
             } else {
-                columns[n].append(word);
+                columns[n].appendUtf8(text, bytes);
             }
         }
     }
-    if (query.lastError().isValid())
-        return sqlFailure(QStringLiteral("Lecture du dictionnaire « %1 »").arg(connection.path()), query.lastError());
+    if (open > 0 && step != SQLITE_DONE)
+        return failure(db);
     for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
         columns[n].buildIndex();
     return Status::success();
@@ -264,7 +315,7 @@ std::shared_ptr<const Dictionary> Dictionary::load(const QString &path, Status *
             return nullptr;
         dictionary->m_path = path;
         dictionary->m_stamp = stamp;
-        result = readColumns(connection, dictionary->m_columns);
+        result = readColumns(path, dictionary->m_columns);
         if (!result)
             return nullptr;
     }

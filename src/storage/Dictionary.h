@@ -64,14 +64,14 @@ public:
     static constexpr int LetterCount = 26;
     static constexpr int RunBits = 16; // entries are offsets within runs of 65536 words
     const Posting &posting(int position, int letter) const { return m_postings[static_cast<size_t>(position * LetterCount + letter)]; }
-    const std::uint16_t *entries() const { return m_entries.data(); }
+    const std::uint16_t *entries() const { return m_entries.get(); }
     // Where each run's entries of a posting end, counted from its first entry.
     const std::uint32_t *runEnds(int position, int letter) const
     {
         return m_runEnds.data() + static_cast<size_t>(position * LetterCount + letter) * static_cast<size_t>(m_runs);
     }
     int runs() const { return m_runs; }
-    const std::uint64_t *bitWords() const { return m_bits.data(); }
+    const std::uint64_t *bitWords() const { return m_bits.get(); }
     // 64-bit words of a bitset: one bit per searchable word.
     int bitsetWords() const { return (searchable() + 63) / 64; }
     // The numbers of the words holding a letter (0 = a) at a position (0-based), ascending.
@@ -80,6 +80,7 @@ public:
 
     // Building: words are added in stored order, then the index is built once.
     void append(const QString &word);
+    void appendUtf8(const char *utf8, int bytes);
     void buildIndex();
     // Bytes held by the words and the index.
     size_t memoryBytes() const;
@@ -89,9 +90,15 @@ private:
     std::vector<unsigned char> m_text;
     std::vector<std::pair<std::uint32_t, QString>> m_others; // words not stored in the block, by number
     std::vector<Posting> m_postings;
-    std::vector<std::uint16_t> m_entries;
+    // Zeroed blocks from calloc: a large one comes as fresh zero pages, never filled twice.
+    struct Free {
+        void operator()(void *block) const;
+    };
+    std::unique_ptr<std::uint16_t[], Free> m_entries;
+    size_t m_entryCount = 0;
     std::vector<std::uint32_t> m_runEnds;
-    std::vector<std::uint64_t> m_bits;
+    std::unique_ptr<std::uint64_t[], Free> m_bits;
+    size_t m_bitCount = 0;
     int m_runs = 0;
 };
 

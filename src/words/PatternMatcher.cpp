@@ -7,9 +7,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <iterator>
 #include <numeric>
 #include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace vorane {
 
@@ -51,22 +54,38 @@ struct Fixed {
     int letter;
 };
 
+// The pattern's fixed positions, in pattern order.
+struct FixedLetters {
+    std::array<Fixed, 20> at{};
+    size_t count = 0;
+
+    Fixed *begin() { return at.data(); }
+    Fixed *end() { return at.data() + count; }
+    const Fixed *begin() const { return at.data(); }
+    const Fixed *end() const { return at.data() + count; }
+    const Fixed &operator[](size_t i) const { return at[i]; }
+};
+
 // The pattern's fixed positions within the column, when every one is a letter a..z once
-// case-folded and the column is of the pattern's length; none otherwise.
-std::optional<std::vector<Fixed>> fixedLetters(const WordColumn &column, const QString &pattern, int length)
+// case-folded and the column is of the pattern's length (3..20); none otherwise.
+std::optional<FixedLetters> fixedLetters(const WordColumn &column, const QString &pattern, int length)
 {
-    if (length != column.length)
+    if (length != column.length || length > 20)
         return std::nullopt;
-    std::vector<Fixed> fixed;
+    FixedLetters fixed;
     const int positions = std::min<int>(length, static_cast<int>(pattern.size()));
+    const QChar *p = pattern.constData();
     for (int k = 0; k < positions; ++k) {
-        const QChar p = pattern[k];
-        if (p == Open)
+        if (p[k] == Open)
             continue;
-        const char16_t folded = p.toCaseFolded().unicode();
-        if (folded < u'a' || folded > u'z')
+        char16_t c = p[k].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        else if (c < u'a' || c > u'z')
+            c = p[k].toCaseFolded().unicode();
+        if (c < u'a' || c > u'z')
             return std::nullopt;
-        fixed.push_back({k, folded - u'a'});
+        fixed.at[fixed.count++] = {k, c - u'a'};
     }
     return fixed;
 }
@@ -86,7 +105,7 @@ std::vector<std::uint32_t> textScan(const WordColumn &column, const QString &pat
     return found;
 }
 
-bool byteFits(const unsigned char *bytes, const std::vector<Fixed> &fixed)
+bool byteFits(const unsigned char *bytes, const FixedLetters &fixed)
 {
     for (const Fixed &f : fixed)
         if ((bytes[f.position] | 0x20) != 'a' + f.letter)
@@ -104,50 +123,35 @@ std::uint32_t *scratch(size_t size)
     return buffer.data();
 }
 
-// 16-bit entries widened to word numbers, as a random-access range: a vector is built
-// from it in one pass, without zero-filling first.
-struct Widened {
-    using iterator_category = std::random_access_iterator_tag;
-    using value_type = std::uint32_t;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const std::uint32_t *;
-    using reference = std::uint32_t;
-
-    const std::uint16_t *entry = nullptr;
-    std::uint32_t base = 0;
-
-    std::uint32_t operator*() const { return base + *entry; }
-    std::uint32_t operator[](difference_type i) const { return base + entry[i]; }
-    Widened &operator++() { ++entry; return *this; }
-    Widened operator++(int) { Widened was = *this; ++entry; return was; }
-    Widened &operator--() { --entry; return *this; }
-    Widened operator--(int) { Widened was = *this; --entry; return was; }
-    Widened &operator+=(difference_type d) { entry += d; return *this; }
-    Widened &operator-=(difference_type d) { entry -= d; return *this; }
-    friend Widened operator+(Widened w, difference_type d) { return w += d; }
-    friend Widened operator+(difference_type d, Widened w) { return w += d; }
-    friend Widened operator-(Widened w, difference_type d) { return w -= d; }
-    friend difference_type operator-(const Widened &a, const Widened &b) { return a.entry - b.entry; }
-    friend bool operator==(const Widened &a, const Widened &b) { return a.entry == b.entry; }
-    friend auto operator<=>(const Widened &a, const Widened &b) { return a.entry <=> b.entry; }
-};
+// Word numbers from 16-bit entries within a run: eight at a time where SSE2 is there.
+void widen(const std::uint16_t *from, size_t count, std::uint32_t base, std::uint32_t *to)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i add = _mm_set1_epi32(static_cast<int>(base));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_add_epi32(_mm_unpacklo_epi16(v, zero), add));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 4), _mm_add_epi32(_mm_unpackhi_epi16(v, zero), add));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = base + from[i];
+}
 
 std::vector<std::uint32_t> listOf(const WordColumn &column, const Fixed &f)
 {
     const WordColumn::Posting &p = column.posting(f.position, f.letter);
     const std::uint16_t *entries = column.entries() + p.first;
     const std::uint32_t *ends = column.runEnds(f.position, f.letter);
-    if (column.runs() == 1)
-        return std::vector<std::uint32_t>(Widened{entries, 0}, Widened{entries + p.count, 0});
-    std::vector<std::uint32_t> out;
-    out.reserve(p.count);
+    std::uint32_t *out = scratch(p.count);
     std::uint32_t begin = 0;
     for (int r = 0; r < column.runs(); ++r) {
-        const std::uint32_t base = static_cast<std::uint32_t>(r) << WordColumn::RunBits;
-        out.insert(out.end(), Widened{entries + begin, base}, Widened{entries + ends[r], base});
+        widen(entries + begin, ends[r] - begin, static_cast<std::uint32_t>(r) << WordColumn::RunBits, out + begin);
         begin = ends[r];
     }
-    return out;
+    return std::vector<std::uint32_t>(out, out + p.count);
 }
 
 // A letter the walk tests a word on: its bitset when it has one, else the word's byte.
@@ -159,13 +163,13 @@ struct Test {
 
 // Walks the rarest letter's list and keeps the words that pass every other test. Stops
 // at the first word kept when `firstOnly`.
-size_t walk(const WordColumn &column, const std::vector<Fixed> &fixed, std::uint32_t *out, bool firstOnly)
+size_t walk(const WordColumn &column, const FixedLetters &fixed, std::uint32_t *out, bool firstOnly)
 {
-    const Fixed &rarest = fixed.front();
+    const Fixed &rarest = fixed[0];
     const WordColumn::Posting &p = column.posting(rarest.position, rarest.letter);
     std::array<Test, 20> tests{};
     size_t testCount = 0;
-    for (size_t i = 1; i < fixed.size(); ++i) {
+    for (size_t i = 1; i < fixed.count; ++i) {
         const WordColumn::Posting &other = column.posting(fixed[i].position, fixed[i].letter);
         tests[testCount++] = {other.bits < 0 ? nullptr
                                              : column.bitWords() + static_cast<size_t>(other.bits) * static_cast<size_t>(column.bitsetWords()),
@@ -196,11 +200,11 @@ size_t walk(const WordColumn &column, const std::vector<Fixed> &fixed, std::uint
 }
 
 // The AND of the letters' bitsets, every one of which exists.
-size_t andBitsets(const WordColumn &column, const std::vector<Fixed> &fixed, std::uint32_t *out, bool firstOnly)
+size_t andBitsets(const WordColumn &column, const FixedLetters &fixed, std::uint32_t *out, bool firstOnly)
 {
     const size_t words = static_cast<size_t>(column.bitsetWords());
     std::array<const std::uint64_t *, 20> sets{};
-    for (size_t i = 0; i < fixed.size(); ++i)
+    for (size_t i = 0; i < fixed.count; ++i)
         sets[i] = column.bitWords() + static_cast<size_t>(column.posting(fixed[i].position, fixed[i].letter).bits) * words;
     size_t found = 0;
     const auto extract = [&](size_t i, std::uint64_t x) {
@@ -210,14 +214,14 @@ size_t andBitsets(const WordColumn &column, const std::vector<Fixed> &fixed, std
         }
     };
     const std::uint64_t *a = sets[0], *b = sets[1], *c = sets[2];
-    if (fixed.size() == 2) {
+    if (fixed.count == 2) {
         for (size_t i = 0; i < words; ++i)
             if (const std::uint64_t x = a[i] & b[i]) {
                 extract(i, x);
                 if (firstOnly)
                     return found;
             }
-    } else if (fixed.size() == 3) {
+    } else if (fixed.count == 3) {
         for (size_t i = 0; i < words; ++i)
             if (const std::uint64_t x = a[i] & b[i] & c[i]) {
                 extract(i, x);
@@ -227,7 +231,7 @@ size_t andBitsets(const WordColumn &column, const std::vector<Fixed> &fixed, std
     } else {
         for (size_t i = 0; i < words; ++i) {
             std::uint64_t x = a[i];
-            for (size_t s = 1; s < fixed.size() && x; ++s)
+            for (size_t s = 1; s < fixed.count && x; ++s)
                 x &= sets[s][i];
             if (x) {
                 extract(i, x);
@@ -244,29 +248,29 @@ constexpr std::uint64_t WalkCost = 3;
 
 std::vector<std::uint32_t> search(const WordColumn &column, const QString &pattern, int length, bool firstOnly)
 {
-    const auto letters = fixedLetters(column, pattern, length);
+    auto letters = fixedLetters(column, pattern, length);
     if (!letters)
         return textScan(column, pattern, length, firstOnly);
-    std::vector<Fixed> fixed = *letters;
+    FixedLetters &fixed = *letters;
     const auto n = static_cast<std::uint32_t>(column.searchable());
-    if (fixed.empty()) {
+    if (fixed.count == 0) {
         std::vector<std::uint32_t> all(firstOnly ? std::min<std::uint32_t>(n, 1) : n);
         std::iota(all.begin(), all.end(), 0u);
         return all;
     }
     const auto count = [&](const Fixed &f) { return column.posting(f.position, f.letter).count; };
     std::sort(fixed.begin(), fixed.end(), [&](const Fixed &a, const Fixed &b) { return count(a) < count(b); });
-    const std::uint32_t rarest = count(fixed.front());
+    const std::uint32_t rarest = count(fixed[0]);
     if (rarest == 0)
         return {};
-    if (fixed.size() == 1 && !firstOnly)
-        return listOf(column, fixed.front());
+    if (fixed.count == 1 && !firstOnly)
+        return listOf(column, fixed[0]);
     std::uint32_t *out = scratch(rarest);
-    const bool bitsets = column.posting(fixed.front().position, fixed.front().letter).bits >= 0;
-    const std::uint64_t walkCost = std::uint64_t(rarest) * (fixed.size() - 1) * WalkCost;
-    const std::uint64_t andCost = std::uint64_t(column.bitsetWords()) * fixed.size();
-    const size_t found = bitsets && fixed.size() > 1 && andCost < walkCost ? andBitsets(column, fixed, out, firstOnly)
-                                                                           : walk(column, fixed, out, firstOnly);
+    const bool bitsets = column.posting(fixed[0].position, fixed[0].letter).bits >= 0;
+    const std::uint64_t walkCost = std::uint64_t(rarest) * (fixed.count - 1) * WalkCost;
+    const std::uint64_t andCost = std::uint64_t(column.bitsetWords()) * fixed.count;
+    const size_t found = bitsets && fixed.count > 1 && andCost < walkCost ? andBitsets(column, fixed, out, firstOnly)
+                                                                          : walk(column, fixed, out, firstOnly);
     return std::vector<std::uint32_t>(out, out + found);
 }
 
