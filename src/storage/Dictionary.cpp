@@ -247,6 +247,29 @@ QHash<QString, std::shared_ptr<const Dictionary>> &cache()
     return entries;
 }
 
+// Indexes the columns on two threads, the work shared by the letters each one holds.
+void indexColumns(std::array<WordColumn, 21> &columns)
+{
+    std::vector<WordColumn *> order;
+    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
+        order.push_back(&columns[n]);
+    const auto work = [](const WordColumn *c) { return static_cast<qint64>(c->searchable()) * c->length; };
+    std::sort(order.begin(), order.end(), [&](auto *a, auto *b) { return work(a) > work(b); });
+    std::vector<WordColumn *> mine, other;
+    qint64 mineWork = 0, otherWork = 0;
+    for (WordColumn *c : order) {
+        (mineWork <= otherWork ? mine : other).push_back(c);
+        (mineWork <= otherWork ? mineWork : otherWork) += work(c);
+    }
+    std::thread helper([&other] {
+        for (WordColumn *c : other)
+            c->buildIndex();
+    });
+    for (WordColumn *c : mine)
+        c->buildIndex();
+    helper.join();
+}
+
 // Reads every column in one pass over the table, in stored order, through SQLite's own
 // interface: plain words go from SQLite's bytes straight into the columns.
 Status readColumns(const QString &path, std::array<WordColumn, 21> &columns)
@@ -292,8 +315,7 @@ Status readColumns(const QString &path, std::array<WordColumn, 21> &columns)
     }
     if (open > 0 && step != SQLITE_DONE)
         return failure(db);
-    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
-        columns[n].buildIndex();
+    indexColumns(columns);
     return Status::success();
 }
 
