@@ -335,7 +335,7 @@ struct LoadFigures {
 };
 
 // Loads through the process's store, on its worker thread, as the program does.
-LoadFigures loadFigures(const QString &path)
+LoadFigures firstLoad(const QString &path)
 {
     LoadFigures figures;
     const long before = statusKb("VmRSS");
@@ -352,16 +352,20 @@ LoadFigures loadFigures(const QString &path)
     figures.rssKb = statusKb("VmRSS") - before;
     figures.bytes = store.dictionary()->memoryBytes();
     figures.words = store.dictionary()->wordCount();
+    return figures;
+}
+
+// Loads again on a thread of its own, the copy dropped each time (median of 5).
+double loadAgain(const QString &path)
+{
     std::vector<double> again;
     for (int i = 0; i < 5; ++i) {
         again.push_back(timed([&] {
-            std::shared_ptr<const Dictionary> loaded;
-            std::thread worker([&] { loaded = Dictionary::load(path, nullptr); });
+            std::thread worker([&] { Dictionary::load(path, nullptr); });
             worker.join();
         }));
     }
-    figures.again = median(again) / 1000.0;
-    return figures;
+    return median(again) / 1000.0;
 }
 
 // ---- The windows -----------------------------------------------------------------------
@@ -490,7 +494,7 @@ bool writeScaledList(const Dictionary &dictionary, int times, const QString &pat
 // In a process of its own: load through the store, open the word windows, search.
 int scaleRun(const QString &path)
 {
-    const LoadFigures load = loadFigures(path);
+    LoadFigures load = firstLoad(path);
     if (!load.words)
         return 1;
     globals().DataDirectory = QFileInfo(path).absolutePath();
@@ -503,6 +507,7 @@ int scaleRun(const QString &path)
     mot->cmdRecherche->click();
     QCoreApplication::processEvents();
     const long open = statusKb("VmRSS");
+    load.again = loadAgain(path);
     const Dictionary &dictionary = *DictionaryStore::instance().dictionary();
     const WordColumn &column = dictionary.column(10);
     double fm[4]{}, fw[4]{};
@@ -612,9 +617,10 @@ int main(int argc, char **argv)
     windowRun.waitForFinished(-1);
     const QByteArray windowRows = windowRun.readAllStandardOutput();
 
-    const LoadFigures load = loadFigures(path);
+    LoadFigures load = firstLoad(path);
     if (!load.words)
         return 1;
+    load.again = loadAgain(path);
     const auto dictionary = DictionaryStore::instance().dictionary();
 
     TenLetters ten;

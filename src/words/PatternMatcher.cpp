@@ -10,8 +10,8 @@
 #include <numeric>
 #include <optional>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
 #endif
 
 namespace vorane {
@@ -123,9 +123,33 @@ std::uint32_t *scratch(size_t size)
     return buffer.data();
 }
 
-// Word numbers from 16-bit entries within a run: eight at a time where SSE2 is there.
+// Word numbers from 16-bit entries within a run: sixteen at a time where the processor
+// has AVX2, eight with SSE2.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void widenAvx2(const std::uint16_t *from, size_t count, std::uint32_t base, std::uint32_t *to)
+{
+    const __m256i add = _mm256_set1_epi32(static_cast<int>(base));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i)));
+        const __m256i b = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 8)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + i), _mm256_add_epi32(a, add));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + i + 8), _mm256_add_epi32(b, add));
+    }
+    for (; i < count; ++i)
+        to[i] = base + from[i];
+}
+#endif
+
 void widen(const std::uint16_t *from, size_t count, std::uint32_t base, std::uint32_t *to)
 {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        widenAvx2(from, count, base, to);
+        return;
+    }
+#endif
     size_t i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -145,13 +169,13 @@ std::vector<std::uint32_t> listOf(const WordColumn &column, const Fixed &f)
     const WordColumn::Posting &p = column.posting(f.position, f.letter);
     const std::uint16_t *entries = column.entries() + p.first;
     const std::uint32_t *ends = column.runEnds(f.position, f.letter);
-    std::uint32_t *out = scratch(p.count);
+    std::vector<std::uint32_t> out(p.count);
     std::uint32_t begin = 0;
     for (int r = 0; r < column.runs(); ++r) {
-        widen(entries + begin, ends[r] - begin, static_cast<std::uint32_t>(r) << WordColumn::RunBits, out + begin);
+        widen(entries + begin, ends[r] - begin, static_cast<std::uint32_t>(r) << WordColumn::RunBits, out.data() + begin);
         begin = ends[r];
     }
-    return std::vector<std::uint32_t>(out, out + p.count);
+    return out;
 }
 
 // A letter the walk tests a word on: its bitset when it has one, else the word's byte.
