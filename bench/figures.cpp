@@ -16,6 +16,7 @@
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 #include "words/FrmDic.h"
+#include "words/DictionaryAccess.h"
 #include "words/FrmMot.h"
 #include "words/WordListModel.h"
 
@@ -215,7 +216,7 @@ double gridSearchTime(frmVorane *grid, int runs, double *hits)
         const int row = std::uniform_int_distribution<int>(1, 28)(random);
         const int first = cellindex::of(row, std::uniform_int_distribution<int>(1, 23)(random));
         const int at = std::uniform_int_distribution<int>(0, 2)(random);
-        const QString &word = column.words[std::uniform_int_distribution<size_t>(0, column.words.size() - 1)(random)];
+        const QString word = column.word(std::uniform_int_distribution<int>(0, column.size() - 1)(random));
         for (int k = 0; k < 3; ++k)
             grid->grid().setText(first + k, k == at ? QString(word[k].toUpper()) : QString());
         grid->pickTool(3);
@@ -295,6 +296,10 @@ int main(int argc, char **argv)
     const double startup = showMenu(applicationCreated);
     const double sinceProcessStart = secondsSinceProcessStart();
     const long menuRss = statusKb("VmRSS");
+    // As the program does, the dictionary is read in the background once the menu is up;
+    // the figures below are taken with it loaded.
+    startDictionaryLoad();
+    DictionaryStore::instance().wait();
 
     // Every window open: the grid window on a copy of the template, laid out through its
     // timers on the manual clock, then the definitions, word-search and dictionary windows.

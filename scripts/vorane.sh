@@ -18,6 +18,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(
     cmake make g++ pkg-config
+    libsqlite3-dev
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n qt6-svg-dev
     wfrench sqlite3 fonts-dejavu-core
     xvfb xauth poppler-utils dpkg-dev

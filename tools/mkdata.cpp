@@ -3,6 +3,7 @@
 //   vorane-mkdata dictionary WORDLIST OUTPUT   (WORDLIST: UTF-8, one word a line)
 //   vorane-mkdata template OUTPUT
 #include "storage/DataFiles.h"
+#include "storage/Schema.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,6 +24,12 @@ int main(int argc, char **argv)
             return 1;
         }
         const auto columns = datafiles::columnsFromList(list.readAll());
+        // A search reads a column down to its 200000th record only: say what it can never find.
+        for (const auto &[length, words] : columns)
+            if (length >= schema::MinWordLength && length <= schema::MaxWordLength && words.size() > schema::MaxScannedRecords)
+                err << "vorane-mkdata: warning: column " << length << " holds " << words.size() << " words; the "
+                    << words.size() - schema::MaxScannedRecords << " after record " << schema::MaxScannedRecords
+                    << " (from " << words[schema::MaxScannedRecords] << " on) are listed by the Dico window but no search finds them\n";
         result = datafiles::writeDictionary(args[3], columns);
         if (result) {
             qsizetype total = 0;

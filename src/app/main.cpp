@@ -1,6 +1,7 @@
 // Vorane: composing French crossword grids. Starts on the menu.
 #include "startup/FrmMenu.h"
 #include "ui/Forms.h"
+#include "words/DictionaryAccess.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,5 +23,11 @@ int main(int argc, char **argv)
         QApplication::installTranslator(&qtTranslator);
 
     vorane::ui::show<vorane::frmMenu>();
-    return QApplication::exec();
+    // The menu's load fixed the data directory: the dictionary is read from there in the
+    // background, so that the word windows find it ready.
+    vorane::startDictionaryLoad();
+    const int code = QApplication::exec();
+    // A load still running ends before the program does.
+    vorane::DictionaryStore::instance().wait();
+    return code;
 }

@@ -4,6 +4,7 @@
 #include "editor/GridCell.h"
 #include "editor/ResultListView.h"
 #include "publish/GridPublishing.h"
+#include "words/DictionaryAccess.h"
 #include "words/WordListModel.h"
 #include "startup/FrmAtt.h"
 #include "startup/FrmMenu.h"
@@ -296,8 +297,17 @@ void frmVorane::bindFiles()
     Label1->setText(Data1->value(schema::RowsField));
     Label2->setText(Data1->value(schema::ColumnsField));
     Label56->setText(Data2->value(schema::TextField));
-    // A dictionary that cannot be opened leaves the editor working; the search says why.
-    Data3 = Dictionary::open(globals().dataFile(QLatin1String(Dictionary::FileName)), &m_dictionaryStatus);
+    // The dictionary arrives in the background; one that cannot be read leaves the editor
+    // working, and the search says why.
+    m_dictionary = new DictionaryAccess(this);
+    m_dictionary->open();
+    Data3 = m_dictionary->dictionary();
+}
+
+const Status &frmVorane::dictionaryStatus() const
+{
+    static const Status none;
+    return m_dictionary ? m_dictionary->status() : none;
 }
 
 void frmVorane::discard()

@@ -41,6 +41,7 @@ class OneShot;
 
 class GridCell;
 class WordListModel;
+class DictionaryAccess;
 
 class frmVorane : public QWidget {
     Q_OBJECT
@@ -59,7 +60,7 @@ public:
     // The cells, as the file stores them and the tools change them.
     GridModel &grid() { return m_grid; }
     const gridsearch::RunState &selection() const { return m_run; }
-    const Status &dictionaryStatus() const { return m_dictionaryStatus; }
+    const Status &dictionaryStatus() const;
     WordListModel *resultList() const { return m_results; }
     WordListModel *previousResultList() const { return m_previousResults; }
 
@@ -194,8 +195,7 @@ private:
     WordListModel *m_previousResults = nullptr;
     WordListModel *m_selectedCells = nullptr;
     Status m_bindStatus;
-    Status m_dictionaryStatus;
-    bool m_dictionaryErrorShown = false;
+    DictionaryAccess *m_dictionary = nullptr; // Data3 is the copy it last gave
     bool m_discarding = false;
     bool m_comingFromOurWindow = false;
     std::optional<QPointF> m_traceFrom; // where the selection trace last stood

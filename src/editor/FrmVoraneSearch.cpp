@@ -4,6 +4,7 @@
 #include "editor/GridCell.h"
 #include "startup/Globals.h"
 #include "words/Crossings.h"
+#include "words/DictionaryAccess.h"
 #include "words/WordListModel.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
@@ -102,22 +103,28 @@ void frmVorane::search(int length)
 {
     if (length > 20) {
         ui::dialogs().message(this, gridsearch::OverTwenty, gridsearch::Remarque, ui::Buttons::Ok);
-    } else if (!Data3) {
-        // Said once; later searches find nothing to list either.
-        if (!m_dictionaryErrorShown) {
-            m_dictionaryErrorShown = true;
-            ui::dialogs().message(this, ui::dictionaryErrorText(m_dictionaryStatus), ui::Erreur, ui::Buttons::Ok);
-        }
-    } else {
-        const WordColumn &column = Data3->column(length);
-        auto found = PatternMatch(column, m_run.SelectionPattern, length);
-        const auto count = static_cast<qsizetype>(found.size());
-        m_results->setWords(Data3, length, std::move(found));
-        Label10->setText(countCaption(count));
-        Label13->setText(column.words.empty() ? QString() : column.words.front());
-        checkCrossings();
+        setCursor(pointer("iccrayon.ico"));
+        return;
     }
-    setCursor(pointer("iccrayon.ico"));
+    if (!m_dictionary) {
+        setCursor(pointer("iccrayon.ico"));
+        return;
+    }
+    // The list fills now, or when the dictionary arrives if it is still being read. A
+    // dictionary that cannot be read is said once; later searches find nothing to list.
+    m_dictionary->whenReady([this, length, pattern = m_run.SelectionPattern](const std::shared_ptr<const Dictionary> &dictionary) {
+        Data3 = dictionary;
+        if (Data3) {
+            const WordColumn &column = Data3->column(length);
+            auto found = PatternMatch(column, pattern, length);
+            const auto count = static_cast<qsizetype>(found.size());
+            m_results->setWords(Data3, length, std::move(found));
+            Label10->setText(countCaption(count));
+            Label13->setText(column.word(0));
+            checkCrossings();
+        }
+        setCursor(pointer("iccrayon.ico"));
+    });
 }
 
 void frmVorane::checkCrossings()

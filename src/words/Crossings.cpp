@@ -18,7 +18,7 @@ constexpr int LongestRun = 20;
 AnyFits dictionaryFits(std::shared_ptr<const Dictionary> dictionary)
 {
     return [dictionary = std::move(dictionary)](const QString &pattern, int length) {
-        return dictionary && !PatternMatch(dictionary->column(length), pattern, length).empty();
+        return dictionary && anyFits(dictionary->column(length), pattern, length);
     };
 }
 

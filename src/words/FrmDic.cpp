@@ -134,9 +134,8 @@ frmDic::frmDic()
 
     // Load step: the design position (this window is not centred), the dictionary, the widths.
     move(ui::tw(2445), ui::tw(1665));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_dictionary.open();
-    QApplication::restoreOverrideCursor();
+    m_dictionary = new DictionaryAccess(this);
+    m_dictionary->open();
     setWidths(dicWidths(0));
 }
 
@@ -152,17 +151,15 @@ void frmDic::chooseLength(int n)
 {
     if (n < schema::MinWordLength || n > schema::MaxWordLength)
         return;
-    const std::shared_ptr<const Dictionary> dictionary = m_dictionary.usable(this);
     // The same length again leaves the list as it is, scroll position and choice included.
-    if (n != m_length || Words->length() != n) {
-        m_length = n;
-        if (dictionary)
-            Words->setColumn(dictionary, n);
-        else
-            Words->clear();
-    }
+    // The list fills now, or when the dictionary arrives if it is still being read.
+    const bool refill = n != m_length || Words->length() != n;
+    m_length = n;
     setWidths(dicWidths(n));
-    fitListFont(DBList1, *Words);
+    if (refill)
+        m_dictionary->whenReady([this](const std::shared_ptr<const Dictionary> &dictionary) { fill(dictionary); });
+    else
+        fitListFont(DBList1, *Words);
     for (int k = schema::MinWordLength; k <= schema::MaxWordLength; ++k) {
         QFont font = Command[k]->font();
         font.setBold(k == n);
@@ -171,7 +168,14 @@ void frmDic::chooseLength(int n)
     cmdFocus->setFocus();
 }
 
-// The dictionary for a choice: opened again if it could not be opened before (the file
-// may have been put right since), with one message for the life of the window.
+void frmDic::fill(const std::shared_ptr<const Dictionary> &dictionary)
+{
+    // Every word of the column, also those past the records a search reaches.
+    if (dictionary)
+        Words->setColumn(dictionary, m_length);
+    else
+        Words->clear();
+    fitListFont(DBList1, *Words);
+}
 
 } // namespace vorane

@@ -44,14 +44,17 @@ public:
     void chooseLength(int n);
     // The length shown; 0 before the first choice.
     int chosenLength() const { return m_length; }
-    // The dictionary opened at load; null when it could not be opened.
-    const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary.dictionary(); }
+    // The dictionary of the list; null before, or when it could not be read.
+    const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary->dictionary(); }
+    // True while the list waits for the dictionary to arrive.
+    bool waitingForDictionary() const { return m_dictionary->waiting(); }
 
 private:
     void setWidths(const DicWidths &widths);
+    void fill(const std::shared_ptr<const Dictionary> &dictionary);
 
     int m_length = 0;
-    DictionaryAccess m_dictionary;
+    DictionaryAccess *m_dictionary = nullptr;
 };
 
 } // namespace vorane

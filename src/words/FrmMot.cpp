@@ -123,12 +123,10 @@ frmMot::frmMot()
     cmdFocus->setObjectName(QStringLiteral("cmdFocus"));
     place(cmdFocus, 7920, 780, 795, 375);
 
-    // Load step: centre, open the dictionary, list the lengths.
+    // Load step: centre, bind the dictionary (it arrives in the background), list the lengths.
     ui::centre(this);
-    {
-        Hourglass busy;
-        m_dictionary.open();
-    }
+    m_dictionary = new DictionaryAccess(this);
+    m_dictionary->open();
     for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
         Combo1->addItem(QString::number(n));
     Combo1->setCurrentIndex(-1);
@@ -293,25 +291,25 @@ QString frmMot::pattern() const
 
 void frmMot::recherche()
 {
-    const std::shared_ptr<const Dictionary> dictionary = m_dictionary.usable(this);
     Hourglass busy;
     PreviousResultList->copyFrom(*ResultList);
     List2->setFont(List1->font());
     fitText(Label4, Label3->text());
     ResultList->clear();
-    const int length = static_cast<int>(WordLength);
-    std::vector<std::uint32_t> found;
-    if (dictionary)
-        found = PatternMatch(dictionary->column(length), pattern(), length);
-    const auto count = static_cast<qsizetype>(found.size());
-    ResultList->setWords(dictionary, length, std::move(found));
-    fitListFont(List1, *ResultList);
-    fitText(Label3, countCaption(count));
     cmdRecherche->setEnabled(false);
+    // The list fills now, or when the dictionary arrives if it is still being read.
+    const int length = static_cast<int>(WordLength);
+    m_dictionary->whenReady([this, length, wanted = pattern()](const std::shared_ptr<const Dictionary> &dictionary) {
+        Hourglass busy;
+        std::vector<std::uint32_t> found;
+        if (dictionary)
+            found = PatternMatch(dictionary->column(length), wanted, length);
+        const auto count = static_cast<qsizetype>(found.size());
+        ResultList->setWords(dictionary, length, std::move(found));
+        fitListFont(List1, *ResultList);
+        fitText(Label3, countCaption(count));
+    });
 }
-
-// The dictionary for a search: opened again if it could not be opened before (the file
-// may have been put right since), with one message for the life of the window.
 
 void frmMot::keyPressEvent(QKeyEvent *event)
 {

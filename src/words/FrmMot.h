@@ -70,8 +70,10 @@ public:
 
     // The pattern of the enabled position boxes, "_" for an open one.
     QString pattern() const;
-    // The dictionary opened at load; null when it could not be opened.
-    const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary.dictionary(); }
+    // The dictionary of the last search; null before, or when it could not be read.
+    const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary->dictionary(); }
+    // True while a search waits for the dictionary to arrive.
+    bool waitingForDictionary() const { return m_dictionary->waiting(); }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -81,7 +83,7 @@ private:
     void buildResultsFrame();
     void buildKeypad();
 
-    DictionaryAccess m_dictionary;
+    DictionaryAccess *m_dictionary = nullptr;
 };
 
 } // namespace vorane

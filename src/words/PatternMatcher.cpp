@@ -5,6 +5,14 @@
 #include "storage/Schema.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <numeric>
+#include <optional>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace vorane {
 
@@ -38,85 +46,280 @@ bool wordFits(const QString &word, const QString &pattern, int length)
     return true;
 }
 
-std::vector<std::uint32_t> plainScan(const WordColumn &column, const QString &pattern, int length)
+namespace {
+
+// A fixed position of a pattern: its 0-based place and its letter, 0 = a.
+struct Fixed {
+    int position;
+    int letter;
+};
+
+// The pattern's fixed positions, in pattern order.
+struct FixedLetters {
+    std::array<Fixed, 20> at{};
+    size_t count = 0;
+
+    Fixed *begin() { return at.data(); }
+    Fixed *end() { return at.data() + count; }
+    const Fixed *begin() const { return at.data(); }
+    const Fixed *end() const { return at.data() + count; }
+    const Fixed &operator[](size_t i) const { return at[i]; }
+};
+
+// The pattern's fixed positions within the column, when every one is a letter a..z once
+// case-folded and the column is of the pattern's length (3..20); none otherwise.
+std::optional<FixedLetters> fixedLetters(const WordColumn &column, const QString &pattern, int length)
+{
+    if (length != column.length || length > 20)
+        return std::nullopt;
+    FixedLetters fixed;
+    const int positions = std::min<int>(length, static_cast<int>(pattern.size()));
+    const QChar *p = pattern.constData();
+    for (int k = 0; k < positions; ++k) {
+        if (p[k] == Open)
+            continue;
+        char16_t c = p[k].unicode();
+        if (c >= u'A' && c <= u'Z')
+            c += u'a' - u'A';
+        else if (c < u'a' || c > u'z')
+            c = p[k].toCaseFolded().unicode();
+        if (c < u'a' || c > u'z')
+            return std::nullopt;
+        fixed.at[fixed.count++] = {k, c - u'a'};
+    }
+    return fixed;
+}
+
+// Every searchable word tested as text: the way for characters the index does not know.
+std::vector<std::uint32_t> textScan(const WordColumn &column, const QString &pattern, int length, bool firstOnly)
 {
     std::vector<std::uint32_t> found;
-    const auto n = static_cast<std::uint32_t>(column.words.size());
-    for (std::uint32_t w = 0; w < n; ++w)
-        if (wordFits(column.words[w], pattern, length))
+    const auto n = static_cast<std::uint32_t>(column.searchable());
+    for (std::uint32_t w = 0; w < n; ++w) {
+        if (wordFits(column.word(static_cast<int>(w)), pattern, length)) {
             found.push_back(w);
+            if (firstOnly)
+                break;
+        }
+    }
     return found;
 }
 
-namespace {
-
-// The first entry of [first, last) not below value. Steps of doubling length from the
-// start, then a binary search in the last step: about log(distance) comparisons, so a
-// short list walked against a long one skips the long list's gaps cheaply.
-const std::uint32_t *gallopTo(const std::uint32_t *first, const std::uint32_t *last, std::uint32_t value)
+bool byteFits(const unsigned char *bytes, const FixedLetters &fixed)
 {
-    std::ptrdiff_t step = 1;
-    while (last - first > step && first[step] < value) {
-        first += step;
-        step *= 2;
-    }
-    return std::lower_bound(first, last - first > step ? first + step + 1 : last, value);
+    for (const Fixed &f : fixed)
+        if ((bytes[f.position] | 0x20) != 'a' + f.letter)
+            return false;
+    return true;
 }
 
-// Writes the entries of [a, aEnd) that are also in `other` (both ascending) to `out`, and
-// returns the end of what it wrote. `out` may be `a` itself: it never runs ahead of `a`.
-// Lists of close sizes are merged step by step; a much longer one is galloped through.
-std::uint32_t *intersect(const std::uint32_t *a, const std::uint32_t *aEnd, const std::vector<std::uint32_t> &other,
-                         std::uint32_t *out)
+// The found numbers are written here first, then copied out whole: no vector grows or
+// zero-fills inside the loops.
+std::uint32_t *scratch(size_t size)
 {
-    const std::uint32_t *b = other.data();
-    const std::uint32_t *bEnd = b + other.size();
-    const bool gallop = other.size() > 8 * static_cast<size_t>(aEnd - a);
-    for (; a != aEnd && b != bEnd; ++a) {
-        if (gallop) {
-            b = gallopTo(b, bEnd, *a);
-        } else {
-            while (b != bEnd && *b < *a)
-                ++b;
-        }
-        if (b != bEnd && *b == *a)
-            *out++ = *a;
+    thread_local std::vector<std::uint32_t> buffer;
+    if (buffer.size() < size)
+        buffer.resize(size);
+    return buffer.data();
+}
+
+// Word numbers from 16-bit entries within a run: sixteen at a time where the processor
+// has AVX2, eight with SSE2.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void widenAvx2(const std::uint16_t *from, size_t count, std::uint32_t base, std::uint32_t *to)
+{
+    const __m256i add = _mm256_set1_epi32(static_cast<int>(base));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i)));
+        const __m256i b = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 8)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + i), _mm256_add_epi32(a, add));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + i + 8), _mm256_add_epi32(b, add));
+    }
+    for (; i < count; ++i)
+        to[i] = base + from[i];
+}
+#endif
+
+void widen(const std::uint16_t *from, size_t count, std::uint32_t base, std::uint32_t *to)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        widenAvx2(from, count, base, to);
+        return;
+    }
+#endif
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i add = _mm_set1_epi32(static_cast<int>(base));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_add_epi32(_mm_unpacklo_epi16(v, zero), add));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 4), _mm_add_epi32(_mm_unpackhi_epi16(v, zero), add));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = base + from[i];
+}
+
+std::vector<std::uint32_t> listOf(const WordColumn &column, const Fixed &f)
+{
+    const WordColumn::Posting &p = column.posting(f.position, f.letter);
+    const std::uint16_t *entries = column.entries() + p.first;
+    const std::uint32_t *ends = column.runEnds(f.position, f.letter);
+    std::vector<std::uint32_t> out(p.count);
+    std::uint32_t begin = 0;
+    for (int r = 0; r < column.runs(); ++r) {
+        widen(entries + begin, ends[r] - begin, static_cast<std::uint32_t>(r) << WordColumn::RunBits, out.data() + begin);
+        begin = ends[r];
     }
     return out;
+}
+
+// A letter the walk tests a word on: its bitset when it has one, else the word's byte.
+struct Test {
+    const std::uint64_t *bits;
+    int position;
+    unsigned char letter;
+};
+
+// Walks the rarest letter's list and keeps the words that pass every other test. Stops
+// at the first word kept when `firstOnly`.
+size_t walk(const WordColumn &column, const FixedLetters &fixed, std::uint32_t *out, bool firstOnly)
+{
+    const Fixed &rarest = fixed[0];
+    const WordColumn::Posting &p = column.posting(rarest.position, rarest.letter);
+    std::array<Test, 20> tests{};
+    size_t testCount = 0;
+    for (size_t i = 1; i < fixed.count; ++i) {
+        const WordColumn::Posting &other = column.posting(fixed[i].position, fixed[i].letter);
+        tests[testCount++] = {other.bits < 0 ? nullptr
+                                             : column.bitWords() + static_cast<size_t>(other.bits) * static_cast<size_t>(column.bitsetWords()),
+                              fixed[i].position, static_cast<unsigned char>('a' + fixed[i].letter)};
+    }
+    const std::uint16_t *entries = column.entries() + p.first;
+    const std::uint32_t *ends = column.runEnds(rarest.position, rarest.letter);
+    size_t found = 0;
+    std::uint32_t begin = 0;
+    for (int r = 0; r < column.runs(); ++r) {
+        const std::uint32_t base = static_cast<std::uint32_t>(r) << WordColumn::RunBits;
+        for (std::uint32_t i = begin; i < ends[r]; ++i) {
+            const std::uint32_t w = base + entries[i];
+            bool fits = true;
+            for (size_t t = 0; t < testCount && fits; ++t) {
+                const Test &test = tests[t];
+                fits = test.bits ? (test.bits[w >> 6] >> (w & 63)) & 1
+                                 : (column.keys(static_cast<int>(w))[test.position] | 0x20) == test.letter;
+            }
+            out[found] = w;
+            found += fits;
+            if (fits && firstOnly)
+                return found;
+        }
+        begin = ends[r];
+    }
+    return found;
+}
+
+// The AND of the letters' bitsets, every one of which exists.
+size_t andBitsets(const WordColumn &column, const FixedLetters &fixed, std::uint32_t *out, bool firstOnly)
+{
+    const size_t words = static_cast<size_t>(column.bitsetWords());
+    std::array<const std::uint64_t *, 20> sets{};
+    for (size_t i = 0; i < fixed.count; ++i)
+        sets[i] = column.bitWords() + static_cast<size_t>(column.posting(fixed[i].position, fixed[i].letter).bits) * words;
+    size_t found = 0;
+    const auto extract = [&](size_t i, std::uint64_t x) {
+        while (x) {
+            out[found++] = static_cast<std::uint32_t>(i * 64 + static_cast<size_t>(std::countr_zero(x)));
+            x &= x - 1;
+        }
+    };
+    const std::uint64_t *a = sets[0], *b = sets[1], *c = sets[2];
+    if (fixed.count == 2) {
+        for (size_t i = 0; i < words; ++i)
+            if (const std::uint64_t x = a[i] & b[i]) {
+                extract(i, x);
+                if (firstOnly)
+                    return found;
+            }
+    } else if (fixed.count == 3) {
+        for (size_t i = 0; i < words; ++i)
+            if (const std::uint64_t x = a[i] & b[i] & c[i]) {
+                extract(i, x);
+                if (firstOnly)
+                    return found;
+            }
+    } else {
+        for (size_t i = 0; i < words; ++i) {
+            std::uint64_t x = a[i];
+            for (size_t s = 1; s < fixed.count && x; ++s)
+                x &= sets[s][i];
+            if (x) {
+                extract(i, x);
+                if (firstOnly)
+                    return found;
+            }
+        }
+    }
+    return found;
+}
+
+// A walk costs about this many 64-bit ANDs per word of the rarest list and letter tested.
+constexpr std::uint64_t WalkCost = 3;
+
+std::vector<std::uint32_t> search(const WordColumn &column, const QString &pattern, int length, bool firstOnly)
+{
+    auto letters = fixedLetters(column, pattern, length);
+    if (!letters)
+        return textScan(column, pattern, length, firstOnly);
+    FixedLetters &fixed = *letters;
+    const auto n = static_cast<std::uint32_t>(column.searchable());
+    if (fixed.count == 0) {
+        std::vector<std::uint32_t> all(firstOnly ? std::min<std::uint32_t>(n, 1) : n);
+        std::iota(all.begin(), all.end(), 0u);
+        return all;
+    }
+    const auto count = [&](const Fixed &f) { return column.posting(f.position, f.letter).count; };
+    std::sort(fixed.begin(), fixed.end(), [&](const Fixed &a, const Fixed &b) { return count(a) < count(b); });
+    const std::uint32_t rarest = count(fixed[0]);
+    if (rarest == 0)
+        return {};
+    if (fixed.count == 1 && !firstOnly)
+        return listOf(column, fixed[0]);
+    std::uint32_t *out = scratch(rarest);
+    const bool bitsets = column.posting(fixed[0].position, fixed[0].letter).bits >= 0;
+    const std::uint64_t walkCost = std::uint64_t(rarest) * (fixed.count - 1) * WalkCost;
+    const std::uint64_t andCost = std::uint64_t(column.bitsetWords()) * fixed.count;
+    const size_t found = bitsets && fixed.count > 1 && andCost < walkCost ? andBitsets(column, fixed, out, firstOnly)
+                                                                          : walk(column, fixed, out, firstOnly);
+    return std::vector<std::uint32_t>(out, out + found);
 }
 
 } // namespace
 
 std::vector<std::uint32_t> PatternMatch(const WordColumn &column, const QString &pattern, int length)
 {
-    std::vector<const std::vector<std::uint32_t> *> lists;
-    const int positions = std::min<int>(length, pattern.size());
-    for (int k = 0; k < positions; ++k) {
-        const QChar p = pattern[k];
-        if (p == Open)
-            continue;
-        const char16_t folded = p.toCaseFolded().unicode();
-        // The index knows only the letters a..z (once case-folded), up to the column's length.
-        if (folded < u'a' || folded > u'z' || k >= static_cast<int>(column.positions.size()))
-            return plainScan(column, pattern, length);
-        lists.push_back(&column.positions[k][folded - u'a']);
-    }
-    if (lists.empty()) {
-        std::vector<std::uint32_t> all(column.words.size());
-        for (std::uint32_t w = 0; w < all.size(); ++w)
-            all[w] = w;
-        return all;
-    }
-    std::sort(lists.begin(), lists.end(), [](auto *a, auto *b) { return a->size() < b->size(); });
-    if (lists.size() == 1)
-        return *lists.front();
-    // The two shortest lists make the first result; each further list can only shorten it.
-    const std::vector<std::uint32_t> &shortest = *lists.front();
-    std::vector<std::uint32_t> found(shortest.size());
-    std::uint32_t *end = intersect(shortest.data(), shortest.data() + shortest.size(), *lists[1], found.data());
-    for (size_t i = 2; i < lists.size() && end != found.data(); ++i)
-        end = intersect(found.data(), end, *lists[i], found.data());
-    found.resize(static_cast<size_t>(end - found.data()));
+    return search(column, pattern, length, false);
+}
+
+bool anyFits(const WordColumn &column, const QString &pattern, int length)
+{
+    return !search(column, pattern, length, true).empty();
+}
+
+std::vector<std::uint32_t> plainScan(const WordColumn &column, const QString &pattern, int length)
+{
+    const auto letters = fixedLetters(column, pattern, length);
+    if (!letters)
+        return textScan(column, pattern, length, false);
+    std::vector<std::uint32_t> found;
+    const auto n = static_cast<std::uint32_t>(column.searchable());
+    for (std::uint32_t w = 0; w < n; ++w)
+        if (byteFits(column.keys(static_cast<int>(w)), *letters))
+            found.push_back(w);
     return found;
 }
 
@@ -125,7 +328,7 @@ QStringList wordsAt(const WordColumn &column, const std::vector<std::uint32_t> &
     QStringList words;
     words.reserve(static_cast<qsizetype>(numbers.size()));
     for (std::uint32_t w : numbers)
-        words << column.words[w];
+        words << column.word(static_cast<int>(w));
     return words;
 }
 

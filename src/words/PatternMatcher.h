@@ -6,11 +6,15 @@
 // fails a fixed position k; positions beyond L are never looked at, so a longer word
 // whose first L characters fit is listed. Results come in stored order, duplicates kept.
 //
-// How the fast search works: each column keeps, per position and letter A..Z, the
-// ascending list of the words holding that letter there. A pattern whose fixed
-// characters are all letters is answered by intersecting those lists, smallest first;
-// any other fixed character (a digit, an accented letter) falls back to testing every
-// word. Both give exactly the words, and the order, of the plain record-by-record scan.
+// A search reaches the first 200000 words of a column, as the record-by-record scan does.
+//
+// How the fast search works (the index is described in storage/Dictionary.h): one fixed
+// letter is its list, copied. With more, the letters are taken rarest first: when the
+// rarest is rare enough, its list is walked and each word tested on the other letters
+// (a bit of their bitset, or the word's byte); otherwise the letters' bitsets are ANDed a
+// 64-bit word at a time. A fixed character that is not a letter a..z once case-folded (a
+// digit, an accented letter) falls back to testing every word as text. All give exactly
+// the words, and the order, of the plain scan.
 #pragma once
 
 #include "storage/Dictionary.h"
@@ -34,7 +38,11 @@ bool wordFits(const QString &word, const QString &pattern, int length);
 // The fast search: the numbers of the fitting words in the column, ascending.
 std::vector<std::uint32_t> PatternMatch(const WordColumn &column, const QString &pattern, int length);
 
-// The plain search: every word of the column tested in turn. Reference and baseline.
+// True when at least one word of the column fits: the fast search, stopping at the first.
+bool anyFits(const WordColumn &column, const QString &pattern, int length);
+
+// The plain search: every word of the column tested in turn, its bytes against the
+// pattern's letters (the text test for other characters). Reference and baseline.
 std::vector<std::uint32_t> plainScan(const WordColumn &column, const QString &pattern, int length);
 
 // The record-by-record scan through a cursor on Abcd: reads column L of each record

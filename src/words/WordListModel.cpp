@@ -26,7 +26,7 @@ void WordListModel::setWords(std::shared_ptr<const Dictionary> dictionary, int l
     const WordColumn *column = dictionary ? &dictionary->column(length) : nullptr;
     if (column) {
         // A number outside the column would read past its end: such entries are dropped.
-        const auto size = static_cast<std::uint32_t>(column->words.size());
+        const auto size = static_cast<std::uint32_t>(column->size());
         std::erase_if(numbers, [size](std::uint32_t w) { return w >= size; });
     }
     resetTo(std::move(dictionary), column, std::move(numbers), {});
@@ -34,7 +34,7 @@ void WordListModel::setWords(std::shared_ptr<const Dictionary> dictionary, int l
 
 void WordListModel::setColumn(std::shared_ptr<const Dictionary> dictionary, int length)
 {
-    std::vector<std::uint32_t> all(dictionary ? dictionary->column(length).words.size() : 0);
+    std::vector<std::uint32_t> all(dictionary ? static_cast<size_t>(dictionary->column(length).size()) : 0);
     std::iota(all.begin(), all.end(), 0u);
     setWords(std::move(dictionary), length, std::move(all));
 }
@@ -60,7 +60,7 @@ QString WordListModel::wordAt(int row) const
     if (row < 0 || row >= rowCount())
         return {};
     if (m_column)
-        return m_column->words[m_numbers[static_cast<size_t>(row)]];
+        return m_column->word(static_cast<int>(m_numbers[static_cast<size_t>(row)]));
     return m_strings.at(row);
 }
 

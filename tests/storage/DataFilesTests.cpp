@@ -154,7 +154,7 @@ void DataFilesTests::dictionaryWrittenAsGiven()
     Status status;
     const auto dictionary = Dictionary::load(path, &status);
     QVERIFY2(dictionary, qPrintable(status.message));
-    QCOMPARE(dictionary->column(3).words, std::vector<QString>(three.begin(), three.end())); // order, case, duplicates kept
+    QCOMPARE(dictionary->column(3).words(), three); // order, case, duplicates kept
     QCOMPARE(dictionary->column(6).size(), 1);
     QCOMPARE(dictionary->wordCount(), 4);
 }

@@ -8,7 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,13 +44,17 @@ private slots:
     void builtDictionary();
     void columnEnds_data();
     void columnEnds();
-    void columnEndsAtTwoHundredThousand();
+    void columnPastTwoHundredThousand();
+    void loadedColumnsEqualTheFile();
     void positionIndex();
     void badFiles_data();
     void badFiles();
     void sharedWhileHeld();
     void reloadedAfterChange();
     void failedOpenIsNotRemembered();
+    void storeKeepsOneCopyPerFileState();
+    void mkdataWarnsPastTwoHundredThousand_data();
+    void mkdataWarnsPastTwoHundredThousand();
     void readOnlyFolder();
 };
 
@@ -65,8 +71,9 @@ void DictionaryTests::builtDictionary()
         const WordColumn &column = dictionary->column(n);
         QCOMPARE(column.length, n);
         QVERIFY2(column.size() > 0, qPrintable(QString::number(n)));
-        QVERIFY2(std::is_sorted(column.words.begin(), column.words.end()), qPrintable(QString::number(n)));
-        for (const QString &word : column.words) {
+        const QStringList words = column.words();
+        QVERIFY2(std::is_sorted(words.begin(), words.end()), qPrintable(QString::number(n)));
+        for (const QString &word : words) {
             QCOMPARE(word.size(), n);
             for (const QChar c : word)
                 QVERIFY2(c >= QLatin1Char('A') && c <= QLatin1Char('Z'), qPrintable(word));
@@ -103,13 +110,15 @@ void DictionaryTests::columnEnds()
     const auto dictionary = Dictionary::load(path, &status);
     QVERIFY2(dictionary, qPrintable(status.message));
     QCOMPARE(dictionary->column(4).size(), expected);
-    QCOMPARE(dictionary->column(4).words, std::vector<QString>(four.begin(), four.begin() + expected));
+    QCOMPARE(dictionary->column(4).words(), four.mid(0, expected));
     // The other columns are independent: "3" ends after its one word.
     QCOMPARE(dictionary->column(3).size(), 1);
     QCOMPARE(dictionary->column(7).size(), 0);
 }
 
-void DictionaryTests::columnEndsAtTwoHundredThousand()
+// A column runs on past record 200000 (the Dico window lists it all); a search reaches
+// only its first 200000 words, and only those are indexed.
+void DictionaryTests::columnPastTwoHundredThousand()
 {
     QTemporaryDir dir;
     const QString path = test::makeDictionary(dir, {});
@@ -123,25 +132,60 @@ void DictionaryTests::columnEndsAtTwoHundredThousand()
     const auto dictionary = Dictionary::load(path, &status);
     QVERIFY2(dictionary, qPrintable(status.message));
     const WordColumn &five = dictionary->column(5);
-    QCOMPARE(five.size(), schema::MaxScannedRecords);
-    QCOMPARE(five.words.front(), generatedWord(1));
-    QCOMPARE(five.words.back(), generatedWord(200000));
+    QCOMPARE(five.size(), 200003);
+    QCOMPARE(five.searchable(), schema::MaxScannedRecords);
+    QCOMPARE(five.word(0), generatedWord(1));
+    QCOMPARE(five.word(199999), generatedWord(200000));
+    QCOMPARE(five.word(200002), generatedWord(200003));
+    // Z in last place: every searchable word is in the index, and none beyond.
+    const auto last = five.numbers(4, 'z' - 'a');
+    QCOMPARE(int(last.size()), schema::MaxScannedRecords);
+    QCOMPARE(last.back(), std::uint32_t(199999));
     QCOMPARE(dictionary->column(3).size(), 1);
+}
+
+// What a loaded column holds is what the file holds, word for word: plain words kept as
+// bytes, and any other text (small letters, accents, characters beyond Latin-1, another
+// length) kept whole.
+void DictionaryTests::loadedColumnsEqualTheFile()
+{
+    QTemporaryDir dir;
+    const std::map<int, QStringList> columns{
+        {3, {"ABC", "abc", "ÉTÉ", "ŒIL", "AB", "ABCD", "A1B", "ſOS", "ABC"}},
+        {4, {"ABRI"}},
+        {20, {QString(20, QLatin1Char('Z')), QString(19, QLatin1Char('Y')) + QChar(0x2126)}}};
+    const QString path = test::makeDictionary(dir, columns);
+    Status status;
+    const auto small = Dictionary::load(path, &status);
+    QVERIFY2(small, qPrintable(status.message));
+    for (const auto &[length, words] : columns)
+        QCOMPARE(small->column(length).words(), words);
+    QCOMPARE(small->column(3).word(9), QString());
+
+    // The built dictionary, every column against the file read directly.
+    const auto built = Dictionary::open(::builtDictionary(), &status);
+    QVERIFY2(built, qPrintable(status.message));
+    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n) {
+        const QStringList stored = test::queryOn(::builtDictionary(),
+            QStringLiteral("SELECT group_concat(w, ' ') FROM (SELECT \"%1\" AS w FROM Abcd WHERE \"%1\" IS NOT NULL ORDER BY rowid)").arg(n))
+                                       .toString().split(QLatin1Char(' '));
+        QVERIFY2(built->column(n).words() == stored, qPrintable(QString::number(n)));
+    }
 }
 
 void DictionaryTests::positionIndex()
 {
-    WordColumn column;
-    column.length = 3;
-    column.words = {QStringLiteral("abc"), QStringLiteral("ABD"), QStringLiteral("xbc"), QStringLiteral("ÉTÉ")};
-    column.buildIndex();
-    QCOMPARE(column.positions.size(), size_t(3));
-    QCOMPARE(column.positions[0][0], (std::vector<std::uint32_t>{0, 1})); // A in first place, either case
-    QCOMPARE(column.positions[1][1], (std::vector<std::uint32_t>{0, 1, 2}));
-    QCOMPARE(column.positions[2][2], (std::vector<std::uint32_t>{0, 2}));
-    QCOMPARE(column.positions[2][3], (std::vector<std::uint32_t>{1}));
-    QCOMPARE(column.positions[1][19], (std::vector<std::uint32_t>{3}));
-    QVERIFY(column.positions[0][4].empty()); // É is not E in the index
+    const WordColumn column(3, {QStringLiteral("abc"), QStringLiteral("ABD"), QStringLiteral("xbc"), QStringLiteral("ÉTÉ"),
+                                QStringLiteral("ſa"), QStringLiteral("a1")});
+    using Numbers = std::vector<std::uint32_t>;
+    QCOMPARE(column.numbers(0, 0), (Numbers{0, 1, 5})); // A in first place, either case
+    QCOMPARE(column.numbers(1, 1), (Numbers{0, 1, 2}));
+    QCOMPARE(column.numbers(2, 2), (Numbers{0, 2}));
+    QCOMPARE(column.numbers(2, 3), (Numbers{1}));
+    QCOMPARE(column.numbers(1, 19), (Numbers{3}));
+    QCOMPARE(column.numbers(0, 18), (Numbers{4})); // the long s folds to s
+    QVERIFY(column.numbers(0, 4).empty());         // É is not E in the index
+    QVERIFY(column.numbers(2, 0).empty());         // nothing beyond a short word's end
 }
 
 void DictionaryTests::badFiles_data()
@@ -224,6 +268,81 @@ void DictionaryTests::failedOpenIsNotRemembered()
     const auto dictionary = Dictionary::open(path, &status);
     QVERIFY2(dictionary, qPrintable(status.message));
     QCOMPARE(dictionary->column(3).size(), 1);
+}
+
+// vorane-mkdata warns when a column holds words that no search can reach, and only then.
+void DictionaryTests::mkdataWarnsPastTwoHundredThousand_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("200000 words: all reached") << 200000 << false;
+    QTest::newRow("200001 words: the last one is not") << 200001 << true;
+}
+
+void DictionaryTests::mkdataWarnsPastTwoHundredThousand()
+{
+    QFETCH(int, count);
+    QFETCH(bool, warned);
+    QTemporaryDir dir;
+    QFile list(dir.filePath(QStringLiteral("mots.txt")));
+    QVERIFY(list.open(QIODevice::WriteOnly));
+    QByteArray words;
+    for (int r = 1; r <= count; ++r)
+        words += generatedWord(r).toLatin1() + '\n';
+    words += "ILE\n";
+    list.write(words);
+    list.close();
+    QProcess mkdata;
+    mkdata.start(QStringLiteral(VORANE_MKDATA), {QStringLiteral("dictionary"), list.fileName(), dir.filePath(QStringLiteral("crucidic.don"))});
+    QVERIFY(mkdata.waitForFinished(120000));
+    QCOMPARE(mkdata.exitCode(), 0);
+    const QString errors = QString::fromUtf8(mkdata.readAllStandardError());
+    QCOMPARE(errors.contains(QStringLiteral("warning: column 5 holds 200001 words")), warned);
+    QCOMPARE(errors.contains(QStringLiteral("column 3")), false);
+    if (!warned)
+        QVERIFY2(errors.isEmpty(), qPrintable(errors));
+}
+
+// The process's one copy: read in the background, kept while the file is unchanged, read
+// again once it changed; a broken file fails once and is not read again until it changes.
+void DictionaryTests::storeKeepsOneCopyPerFileState()
+{
+    DictionaryStore::setInline(false);
+    const auto restore = qScopeGuard([] { DictionaryStore::setInline(true); });
+    DictionaryStore &store = DictionaryStore::instance();
+    QSignalSpy loaded(&store, &DictionaryStore::loaded);
+    QTemporaryDir dir;
+    const QString path = test::makeDictionary(dir, {{3, {QStringLiteral("AIL")}}});
+
+    QCOMPARE(store.state(path), DictionaryStore::State::Loading);
+    QCOMPARE(store.state(path), DictionaryStore::State::Loading);
+    store.wait();
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(store.state(path), DictionaryStore::State::Ready);
+    const auto first = store.dictionary();
+    QCOMPARE(first->column(3).words(), QStringList{QStringLiteral("AIL")});
+    QCOMPARE(store.state(path), DictionaryStore::State::Ready);
+    QCOMPARE(store.dictionary(), first);
+
+    test::makeDictionary(dir, {{3, {QStringLiteral("AIL"), QStringLiteral("BOA")}}});
+    QCOMPARE(store.state(path), DictionaryStore::State::Loading);
+    store.wait();
+    QCOMPARE(store.state(path), DictionaryStore::State::Ready);
+    QCOMPARE(store.dictionary()->column(3).size(), 2);
+    QCOMPARE(first->column(3).size(), 1); // a holder keeps the copy it has
+
+    const QString broken = dir.filePath(QStringLiteral("autre.don"));
+    QFile file(broken);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("pas une base");
+    file.close();
+    QCOMPARE(store.state(broken), DictionaryStore::State::Loading);
+    store.wait();
+    QCOMPARE(store.state(broken), DictionaryStore::State::Failed);
+    QCOMPARE(store.status().code, ErrorCode::NotADatabase);
+    const int loads = loaded.count();
+    QCOMPARE(store.state(broken), DictionaryStore::State::Failed);
+    QCOMPARE(loaded.count(), loads);
 }
 
 // The dictionary is only read: it opens from a folder nobody may write into, and leaves no file there.

@@ -3,6 +3,7 @@
 
 #include "definitions/DefinitionsGrid.h"
 #include "storage/DataFiles.h"
+#include "storage/Dictionary.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,6 +19,12 @@
 #include <QVariant>
 
 namespace vorane::test {
+
+namespace {
+// Tests find the dictionary read at once, as if the background load had just ended; the
+// tests of the background load itself turn this off.
+const bool dictionaryLoadsInline = (DictionaryStore::setInline(true), true);
+} // namespace
 
 ScriptedDialogs::ScriptedDialogs()
 {

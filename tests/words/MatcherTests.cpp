@@ -17,11 +17,7 @@ namespace {
 
 WordColumn columnOf(int length, const QStringList &words)
 {
-    WordColumn column;
-    column.length = length;
-    column.words.assign(words.begin(), words.end());
-    column.buildIndex();
-    return column;
+    return WordColumn(length, words);
 }
 
 // A pattern of the column's length with `fixed` positions copied from one of its words
@@ -31,13 +27,48 @@ QString randomPattern(const WordColumn &column, int fixed, bool fromWords, std::
     QString pattern(column.length, QLatin1Char('_'));
     std::uniform_int_distribution<int> position(0, column.length - 1);
     std::uniform_int_distribution<int> letter(0, 25);
-    std::uniform_int_distribution<size_t> pick(0, column.words.size() - 1);
-    const QString &word = column.words[pick(random)];
+    std::uniform_int_distribution<int> pick(0, column.searchable() - 1);
+    const QString word = column.word(pick(random));
     for (int i = 0; i < fixed; ++i) {
         const int k = position(random);
         pattern[k] = fromWords && k < word.size() ? word[k] : QChar(u'A' + letter(random));
     }
     return pattern;
+}
+
+// The numbers of the words that fit, by testing each word as text: the rule itself.
+std::vector<std::uint32_t> textReference(const WordColumn &column, const QString &pattern, int length)
+{
+    std::vector<std::uint32_t> found;
+    for (int w = 0; w < column.searchable(); ++w)
+        if (wordFits(column.word(w), pattern, length))
+            found.push_back(std::uint32_t(w));
+    return found;
+}
+
+// A column longer than one run of 65536 words, with common letters (kept as bitsets),
+// rare ones (lists only) and words kept as text (small letters, accents, another length).
+WordColumn largeColumn(std::mt19937 &random)
+{
+    const QString common = QStringLiteral("EEEEEAAAASSSIIRRNNTTOULC");
+    std::uniform_int_distribution<int> pickCommon(0, int(common.size()) - 1), pickAny(0, 25), kind(0, 99);
+    QStringList words;
+    for (int i = 0; i < 140000; ++i) {
+        QString word;
+        for (int k = 0; k < 8; ++k)
+            word += kind(random) < 90 ? common[pickCommon(random)] : QChar(u'A' + pickAny(random));
+        const int odd = kind(random);
+        if (odd == 0)
+            word = word.toLower();
+        else if (odd == 1)
+            word[2] = QChar(0xC9); // É
+        else if (odd == 2)
+            word.chop(1);
+        else if (odd == 3)
+            word[5] = QChar(0x17F); // the long s, which folds to s
+        words << word;
+    }
+    return WordColumn(8, words);
 }
 
 } // namespace
@@ -51,6 +82,7 @@ private slots:
     void countCaption();
     void columnEndsAtFirstEmpty();
     void fullDictionaryAgreesWithPlainScan();
+    void largeColumnAgreesWithTheText();
     void dictionaryScanWalksToTheEndAndBack();
     void wordListFromNumbers();
     void wordListCopyAndClear();
@@ -191,6 +223,25 @@ void MatcherTests::fullDictionaryAgreesWithPlainScan()
         const auto plain = plainScan(column, pattern, column.length);
         QVERIFY2(indexed == plain, qPrintable(QStringLiteral("pattern %1: %2 against %3 words")
                                                   .arg(pattern).arg(indexed.size()).arg(plain.size())));
+        QVERIFY2(plain == textReference(column, pattern, column.length), qPrintable(pattern));
+        QCOMPARE(anyFits(column, pattern, column.length), !plain.empty());
+    }
+}
+
+// The same over a long column of every kind of word: every way the search can take (a
+// list alone, a walk testing bits or bytes, bitsets ANDed) gives the words of the rule.
+void MatcherTests::largeColumnAgreesWithTheText()
+{
+    std::mt19937 random(20261213);
+    const WordColumn column = largeColumn(random);
+    QVERIFY(column.runs() > 1);
+    std::uniform_int_distribution<int> fixedCount(1, 4), fromWords(0, 3);
+    for (int i = 0; i < 150; ++i) {
+        const QString pattern = randomPattern(column, fixedCount(random), fromWords(random) != 0, random);
+        const auto indexed = PatternMatch(column, pattern, 8);
+        QVERIFY2(indexed == textReference(column, pattern, 8), qPrintable(pattern));
+        QVERIFY2(indexed == plainScan(column, pattern, 8), qPrintable(pattern));
+        QCOMPARE(anyFits(column, pattern, 8), !indexed.empty());
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -132,6 +133,9 @@ private slots:
     void dicBrokenDictionary();
     void dicCloseStartsOver();
     void windowsReadIndependently();
+    void windowsFilledWhenTheDictionaryArrives_data();
+    void windowsFilledWhenTheDictionaryArrives();
+    void dicListsPastTwoHundredThousand();
 
 private:
     frmMot *openMot();
@@ -434,8 +438,8 @@ void WordWindowsTests::motEveryLengthOnTheBuiltDictionary()
     QTest::mouseClick(window->cmdRaz, Qt::LeftButton);
     QTest::mouseClick(window->cmdRecherche, Qt::LeftButton);
     QCOMPARE(window->ResultList->rowCount(), column.size());
-    QCOMPARE(window->ResultList->wordAt(0), column.words.front());
-    QCOMPARE(window->ResultList->wordAt(column.size() - 1), column.words.back());
+    QCOMPARE(window->ResultList->wordAt(0), column.word(0));
+    QCOMPARE(window->ResultList->wordAt(column.size() - 1), column.word(column.size() - 1));
     QCOMPARE(window->Label3->text(), countCaption(column.size()));
     QVERIFY2(fits(window->Label3), qPrintable(window->Label3->text()));
     QVERIFY2(fits(window->Label4), qPrintable(window->Label4->text()));
@@ -603,7 +607,7 @@ void WordWindowsTests::dicListInStoredOrder()
     QTest::mouseClick(window->Command[10], Qt::LeftButton);
     const WordColumn &column = window->dictionary()->column(10);
     QVERIFY(column.size() > 1000);
-    QCOMPARE(window->Words->words(), QStringList(column.words.begin(), column.words.end()));
+    QCOMPARE(window->Words->words(), column.words());
 }
 
 void WordWindowsTests::dicLongestWordsFit_data()
@@ -715,6 +719,91 @@ void WordWindowsTests::windowsReadIndependently()
     QTest::mouseClick(search->cmdRecherche, Qt::LeftButton);
     QCOMPARE(listed(search->List1), QStringList{"ZEBRE"});
     QCOMPARE(dico->Words->words(), fixtureColumns()[5]);
+}
+
+// ---- The dictionary arriving in the background ----------------------------------------
+
+void WordWindowsTests::windowsFilledWhenTheDictionaryArrives_data()
+{
+    QTest::addColumn<bool>("broken");
+    QTest::newRow("a good file") << false;
+    QTest::newRow("a broken file, said once") << true;
+}
+
+// The file changes while both windows are open: what they are asked for before the new
+// copy has been read shows the hourglass, and fills when it arrives.
+void WordWindowsTests::windowsFilledWhenTheDictionaryArrives()
+{
+    QFETCH(bool, broken);
+    DictionaryStore::setInline(false);
+    const auto restore = qScopeGuard([] { DictionaryStore::setInline(true); });
+    useFixture();
+    frmDic *dico = openDic();
+    frmMot *search = openMot();
+    DictionaryStore::instance().wait();
+
+    // From here on no event is handled until the load is waited for.
+    if (broken) {
+        QFile::remove(m_dictionaryPath);
+        makeBrokenDictionary(*m_dir, QStringLiteral("not a database"));
+    } else {
+        auto columns = fixtureColumns();
+        columns[3] << QStringLiteral("AMI");
+        test::makeDictionary(*m_dir, columns);
+    }
+    dico->Command[5]->click();
+    chooseLength(search, 3);
+    search->Command1[1]->click();
+    search->cmdL[1]->click();
+    search->cmdRecherche->click();
+    for (QWidget *window : {static_cast<QWidget *>(dico), static_cast<QWidget *>(search)})
+        QCOMPARE(window->cursor().shape(), Qt::WaitCursor);
+    QVERIFY(dico->waitingForDictionary() && search->waitingForDictionary());
+    QCOMPARE(dico->Words->rowCount(), 0);
+    QCOMPARE(dico->width(), ui::tw(2000)); // the window answers at once
+    QVERIFY(dico->Command[5]->font().bold());
+    QCOMPARE(search->ResultList->rowCount(), 0);
+    QVERIFY(!search->cmdRecherche->isEnabled());
+
+    DictionaryStore::instance().wait();
+    QVERIFY(!dico->waitingForDictionary() && !search->waitingForDictionary());
+    for (QWidget *window : {static_cast<QWidget *>(dico), static_cast<QWidget *>(search)})
+        QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+    if (broken) {
+        QCOMPARE(m_dialogs->shown.size(), 2); // one for each window
+        QCOMPARE(m_dialogs->shown[0].title, ui::Erreur);
+        QCOMPARE(dico->Words->rowCount(), 0);
+        QCOMPARE(search->Label3->text(), QStringLiteral("0 mot"));
+    } else {
+        QVERIFY(m_dialogs->shown.isEmpty());
+        QCOMPARE(dico->Words->words(), fixtureColumns()[5]);
+        QCOMPARE(listed(search->List1), (QStringList{"ABC", "aXe", "AMI"}));
+        QCOMPARE(search->Label3->text(), QStringLiteral("3 mots"));
+    }
+}
+
+// The Dico window lists a column past record 200000; a search stops there.
+void WordWindowsTests::dicListsPastTwoHundredThousand()
+{
+    useFixture();
+    QVERIFY(test::execOn(m_dictionaryPath, QStringLiteral(
+        "WITH RECURSIVE n(r) AS (SELECT 8 UNION ALL SELECT r + 1 FROM n WHERE r < 200003) "
+        "INSERT INTO Abcd (\"5\") SELECT "
+        "char(65 + (r / 17576) % 26) || char(65 + (r / 676) % 26) || char(65 + (r / 26) % 26) || char(65 + r % 26) || 'Z' "
+        "FROM n")));
+    frmDic *dico = openDic();
+    QTest::mouseClick(dico->Command[5], Qt::LeftButton);
+    QCOMPARE(dico->Words->rowCount(), 200003);
+    QCOMPARE(dico->Words->wordAt(200002), QStringLiteral("LJWLZ")); // record 200003
+
+    frmMot *search = openMot();
+    chooseLength(search, 5);
+    const QString last = QStringLiteral("LJWLZ");
+    for (int k = 0; k < last.size(); ++k)
+        putLetter(search, k + 1, last[k]);
+    QTest::mouseClick(search->cmdRecherche, Qt::LeftButton);
+    QCOMPARE(search->ResultList->rowCount(), 0);
+    QCOMPARE(search->Label3->text(), QStringLiteral("0 mot"));
 }
 
 QTEST_MAIN(WordWindowsTests)
