@@ -1,6 +1,7 @@
 // Vorane: composing French crossword grids. Starts on the menu.
 #include "startup/FrmMenu.h"
 #include "ui/Forms.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -21,6 +22,7 @@ int main(int argc, char **argv)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
+    vorane::ui::showHourglassWhileFilesWait();
     vorane::ui::show<vorane::frmMenu>();
     return QApplication::exec();
 }
