@@ -13,7 +13,9 @@
 #include "ui/Look.h"
 #include "ui/Messages.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +173,9 @@ private slots:
 
     // editing in the grids
     void labelColumnReadOnly();
+    void columnWidths();
+    void clickThenTypeAtOnce_data();
+    void clickThenTypeAtOnce();
     void writeBackOnRowChange();
     void writeBackOnClose();
     void newRowLineAddsRecord();
@@ -405,6 +410,60 @@ void DefinitionsTests::labelColumnReadOnly()
     QCOMPARE(model->data(model->index(2, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     w->close();
     QCOMPARE(test::queryOn(path, QStringLiteral("SELECT \"N°\" FROM DefH WHERE rowid = 3")).toString(), QStringLiteral("3"));
+}
+
+void DefinitionsTests::columnWidths()
+{
+    useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    for (DefinitionsGrid *grid : {grid1(w), grid2(w)}) {
+        QCOMPARE(grid->columnWidth(0), ui::tw(250));
+        QCOMPARE(grid->columnWidth(1), ui::tw(8700));
+    }
+}
+
+// Where the user clicks on the current row before typing at once; nothing typed is lost,
+// not even the letters typed within a double-click interval of the click.
+void DefinitionsTests::clickThenTypeAtOnce_data()
+{
+    QTest::addColumn<int>("column"); // -1: the record selector
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("the current definition: caret where the click was") << 1 << QStringLiteral("d3Abcd");
+    QTest::newRow("the label cell: the definition is typed over") << 0 << QStringLiteral("Abcd");
+    QTest::newRow("the record selector: the definition is typed over") << -1 << QStringLiteral("Abcd");
+}
+
+void DefinitionsTests::clickThenTypeAtOnce()
+{
+    QFETCH(int, column);
+    QFETCH(QString, stored);
+    const QString path = useGrid(*m_dir, 7, 7);
+    setDefinition(path, schema::DefH, 3, QStringLiteral("d3"));
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    DefinitionsGrid *grid = grid1(w);
+    leaveTo(grid, 2);
+    grid->setFocus();
+
+    const QModelIndex cell = grid->model()->index(2, std::max(column, 0));
+    if (column < 0) {
+        QHeaderView *selectors = grid->verticalHeader();
+        QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, QPoint(selectors->width() / 2, selectors->sectionViewportPosition(2) + 3));
+    } else {
+        const QRect rect = grid->visualRect(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 2, rect.center().y()));
+    }
+    auto type = [](const QString &keys) {
+        for (const QChar c : keys)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    type(QStringLiteral("Abc"));
+    QTest::qWait(QApplication::doubleClickInterval() + 100); // a delayed edit would start here
+    type(QStringLiteral("d"));
+    leaveTo(grid, 4);
+    QCOMPARE(definitionAt(path, schema::DefH, 3), stored);
+    QCOMPARE(errorsShown(), 0);
 }
 
 void DefinitionsTests::writeBackOnRowChange()
