@@ -40,15 +40,19 @@ inline QString fileFailureText(const QString &what, const QString &path, const S
     return QStringLiteral("%1 « %2 ».\n%3").arg(what, QDir::toNativeSeparators(path), status.message);
 }
 
+// The hourglass, on while a file is waited for, off when the wait is over.
+inline void showHourglass(bool waiting)
+{
+    if (waiting)
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
 // While a statement waits for another program's lock on a file, the pointer is the hourglass.
 inline void showHourglassWhileFilesWait()
 {
-    fileproblems::setLockWaitNotifier([](bool waiting) {
-        if (waiting)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        else
-            QGuiApplication::restoreOverrideCursor();
-    });
+    fileproblems::setLockWaitNotifier(&showHourglass);
 }
 
 // The message shown when the dictionary cannot be used.
