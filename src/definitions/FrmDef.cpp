@@ -282,6 +282,11 @@ void frmDef::closeEvent(QCloseEvent *event)
         m_failure.reset();
         endAction();
         ui::dialogs().message(this, unwrittenText(why), ui::Erreur, ui::Buttons::Ok);
+        // The trims walked the cursors to the end: the window goes on from the first rows.
+        for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
+            model->moveFirst();
+            followCursor(grid, model);
+        }
         event->ignore();
         return;
     }

@@ -792,6 +792,9 @@ void DefinitionsTests::refusedDefinitionKeptUntilWritten()
     QCOMPARE(errorsShown(), 2);
     QVERIFY2(m_dialogs->shown.last().text.contains(QStringLiteral("horizontales 2 ; verticales D")), qPrintable(m_dialogs->shown.last().text));
     QCOMPARE(w->horizontalModel()->data(w->horizontalModel()->index(1, 1)).toString(), QStringLiteral("Refusée"));
+    // The window goes on from its first rows, the view on the cursor's record.
+    QCOMPARE(w->Data1->position(), 0);
+    QCOMPARE(grid1(w)->currentIndex().row(), 0);
 
     // The obstacle goes: the next change of row writes its table's definition, closing the other's.
     lift();
