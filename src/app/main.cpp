@@ -2,6 +2,7 @@
 #include "startup/FrmMenu.h"
 #include "ui/Forms.h"
 #include "words/DictionaryAccess.h"
+#include "ui/Messages.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -22,6 +23,7 @@ int main(int argc, char **argv)
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTranslator);
 
+    vorane::ui::showHourglassWhileFilesWait();
     vorane::ui::show<vorane::frmMenu>();
     // The menu's load fixed the data directory: the dictionary is read from there in the
     // background, so that the word windows find it ready.

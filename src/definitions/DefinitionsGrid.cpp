@@ -5,6 +5,9 @@
 #include "ui/Look.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
 
 namespace vorane {
 
@@ -37,6 +40,8 @@ DefinitionsGrid::DefinitionsGrid(QWidget *parent)
     setShowGrid(true);
     // No column headers; record selectors down the left side.
     horizontalHeader()->hide();
+    // The label column is narrower than a header section may be by default.
+    horizontalHeader()->setMinimumSectionSize(1);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
@@ -49,10 +54,38 @@ DefinitionsGrid::DefinitionsGrid(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                    | QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    // A click on the current cell edits it too, at once (mousePressEvent).
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+}
+
+void DefinitionsGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex before = currentIndex();
+    QTableView::mousePressEvent(event);
+    const QModelIndex at = indexAt(event->position().toPoint());
+    if (event->button() != Qt::LeftButton || !at.isValid() || at != before || at != currentIndex()
+        || state() == QAbstractItemView::EditingState || !(at.flags() & Qt::ItemIsEditable))
+        return;
+    if (!edit(at, QAbstractItemView::AllEditTriggers, nullptr))
+        return;
+    if (auto *line = qobject_cast<QLineEdit *>(openEditor())) {
+        line->deselect();
+        line->setCursorPosition(line->cursorPositionAt(line->mapFrom(viewport(), event->position().toPoint())));
+    }
+}
+
+void DefinitionsGrid::keyPressEvent(QKeyEvent *event)
+{
+    const QModelIndex current = currentIndex();
+    const bool typed = !event->text().isEmpty() && event->text().at(0).isPrint();
+    if (typed && state() != QAbstractItemView::EditingState && current.isValid() && current.column() != 1) {
+        const QModelIndex definition = current.siblingAtColumn(1);
+        if (definition.flags() & Qt::ItemIsEditable)
+            setCurrentIndex(definition);
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DefinitionsGrid::commitOpenEdit()

@@ -1,4 +1,9 @@
 // The editable definitions grid: a table view with record selectors and a new-row line.
+//
+// Nothing typed is lost between a click and the editor: a click on the current definition
+// opens its editor at once with the caret where the click was (a table view would wait a
+// double-click interval first, and swallow the keys typed meanwhile), and a key typed
+// while the label cell or the record selector holds the row goes to the row's definition.
 #pragma once
 
 #include <QPointer>
@@ -28,6 +33,10 @@ public:
     // Commits the definition being typed, as leaving the row would.
     void commitOpenEdit();
     QWidget *openEditor() const { return m_delegate->openEditor(); }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     DefinitionsDelegate *m_delegate;

@@ -4,7 +4,6 @@
 #include "definitions/Definitions.h"
 #include "storage/Schema.h"
 
-#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -102,8 +101,6 @@ bool DefinitionsModel::setData(const QModelIndex &index, const QVariant &value, 
 
 Status DefinitionsModel::addFromNewRowLine(const QString &text)
 {
-    if (!QFileInfo::exists(m_table->databaseName()))
-        return Status::failure(ErrorCode::FileMissing, QStringLiteral("Le fichier « %1 » est introuvable.").arg(m_table->databaseName()));
     const int from = m_table->position();
     const Status left = m_table->moveToEnd();
     const Status added = m_table->addRecord({{m_definitionField, text}});
@@ -149,22 +146,19 @@ Status DefinitionsModel::readRows(QList<Row> &rows)
     if (!table.isOpen())
         return Status::success();
     const int at = table.position();
-    Status result = checkFileForWrite();
-    Status moved = table.moveFirst();
-    while (moved && !table.eof()) {
+    // A value the file refused is read back from the cursor too: it stays shown.
+    Status result = table.moveFirst();
+    while (!table.eof()) {
         rows.append(Row{table.value(schema::LabelField), table.value(m_definitionField)});
-        moved = table.moveNext();
+        const int before = table.position();
+        if (Status step = table.moveNext(); result && !step)
+            result = step;
+        if (table.position() == before)
+            break;
     }
     if (Status back = moveTo(at); result && !back)
         result = back;
-    return result && !moved ? moved : result;
-}
-
-Status DefinitionsModel::checkFileForWrite() const
-{
-    if (m_table->hasPendingValue() && !QFileInfo::exists(m_table->databaseName()))
-        return Status::failure(ErrorCode::FileMissing, QStringLiteral("Le fichier « %1 » est introuvable.").arg(m_table->databaseName()));
-    return Status::success();
+    return result;
 }
 
 Status DefinitionsModel::moveTo(int row)
@@ -174,7 +168,6 @@ Status DefinitionsModel::moveTo(int row)
         return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(table.recordSource()));
     if (row == table.position())
         return Status::success();
-    const Status file = checkFileForWrite();
     Status moved = Status::success();
     if (row >= table.recordCount()) {
         moved = table.moveToEnd();
@@ -190,7 +183,7 @@ Status DefinitionsModel::moveTo(int row)
                 break;
         }
     }
-    return file ? moved : file;
+    return moved;
 }
 
 Status DefinitionsModel::setCurrentRow(int row)
@@ -198,7 +191,13 @@ Status DefinitionsModel::setCurrentRow(int row)
     if (!usable())
         return Status::success();
     const int from = m_table->position();
-    const Status moved = moveTo(std::clamp(row, 0, newRowLine()));
+    const int to = std::clamp(row, 0, newRowLine());
+    if (to == from)
+        return Status::success();
+    Status moved = moveTo(to);
+    // A change of row is also when definitions the file refused before are tried again.
+    if (Status retried = m_table->writeBack(); moved && !retried)
+        moved = retried;
     announceMove(from);
     return moved;
 }
@@ -212,25 +211,23 @@ Status DefinitionsModel::writeBack()
 {
     if (!usable())
         return Status::success();
-    const Status file = checkFileForWrite();
-    const Status written = m_table->writeBack();
-    return file ? written : file;
+    return m_table->writeBack();
 }
 
 Status DefinitionsModel::trim(int keep)
 {
     if (!usable())
         return Status::success();
-    Status file = Status::success();
-    if (m_table->recordCount() > keep && !QFileInfo::exists(m_table->databaseName()))
-        file = Status::failure(ErrorCode::FileMissing, QStringLiteral("Le fichier « %1 » est introuvable.").arg(m_table->databaseName()));
-    else
-        file = checkFileForWrite();
-    const Status trimmed = trimInOneTransaction(keep);
+    // What is pending is written first, outside the trim: a trim rolled back must not take
+    // written definitions back with it.
+    const Status written = m_table->writeBack();
+    const Status trimmed = m_table->recordCount() > keep ? trimInOneTransaction(keep) : definitions::TrimDefinitions(*m_table, keep);
+    // A trim that failed changed nothing: the rows stay as shown (a file held by another
+    // program could not even be read again).
+    if (!trimmed)
+        return written ? trimmed : written;
     const Status read = reload();
-    if (!file)
-        return file;
-    return trimmed ? read : trimmed;
+    return written ? read : written;
 }
 
 Status DefinitionsModel::trimInOneTransaction(int keep)
@@ -238,15 +235,20 @@ Status DefinitionsModel::trimInOneTransaction(int keep)
     // One pass deletes all its records or none, and costs the file a single commit. The
     // write lock is taken first: a transaction that has read before it deletes is refused
     // at once while another connection writes, where this one waits for it (busy timeout).
-    QSqlDatabase &db = m_table->connection()->db();
+    Connection &connection = *m_table->connection();
+    if (Status obstacle = connection.writeObstacle(); !obstacle)
+        return obstacle;
+    QSqlDatabase &db = connection.db();
     QSqlQuery begin(db);
-    const bool transaction = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!connection.exec(begin, QStringLiteral("BEGIN IMMEDIATE")))
+        return connection.failure(begin.lastError());
     begin.finish();
     Status trimmed = definitions::TrimDefinitions(*m_table, keep);
-    if (!transaction)
-        return trimmed;
-    if (trimmed && !db.commit())
-        trimmed = sqlFailure(QStringLiteral("Suppression dans la table %1").arg(m_table->recordSource()), db.lastError());
+    if (trimmed) {
+        QSqlQuery commit(db);
+        if (!connection.exec(commit, QStringLiteral("COMMIT")))
+            trimmed = connection.failure(commit.lastError());
+    }
     if (!trimmed) {
         db.rollback();
         m_table->requery();
@@ -256,13 +258,20 @@ Status DefinitionsModel::trimInOneTransaction(int keep)
 
 Status DefinitionsModel::unload()
 {
-    const Status file = checkFileForWrite();
     const Status unloaded = m_table->unload();
     beginResetModel();
     m_rows.clear();
     endResetModel();
     emit currentRecordChanged();
-    return file ? unloaded : file;
+    return unloaded;
+}
+
+QStringList DefinitionsModel::unwrittenLabels() const
+{
+    QStringList labels;
+    for (int position : m_table->pendingPositions())
+        labels << (position < recordCount() ? m_rows[position].label : QString::number(position + 1));
+    return labels;
 }
 
 void DefinitionsModel::cursorMovedElsewhere()

@@ -5,7 +5,8 @@
 // more row at the bottom is the new-row line. The table's cursor follows the current row
 // of the view: editing a row puts the value into the cursor's current record, and it
 // reaches the file when the cursor moves to another row, or when the window writes back
-// or unloads (bound write-back). Typing a definition into the new-row line adds a record
+// or unloads (bound write-back). A definition the file refuses stays shown and pending; it
+// is tried again at each change of row, write-back and trim. Typing a definition into the new-row line adds a record
 // at the end of the table at once. Column 0 (the label) is read-only; rows are never
 // removed through the model, only by trimming.
 #pragma once
@@ -16,6 +17,7 @@
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <memory>
@@ -58,8 +60,12 @@ public:
     Status writeBack();
     // Keeps the first `keep` records, deleting at most 30 after them; rows are read again.
     Status trim(int keep);
-    // Writes back and closes the table; the model is then empty.
+    // Writes back and closes the table; the model is then empty. What the file still
+    // refuses is dropped.
     Status unload();
+    // The labels (N°) of the rows whose definitions the file refused so far: they stay
+    // shown and are tried again at each change of row and at closing.
+    QStringList unwrittenLabels() const;
     // Call after the cursor was moved by someone else (the printed blocks walk it).
     void cursorMovedElsewhere();
 
@@ -79,7 +85,6 @@ private:
     Status readRows(QList<Row> &rows);
     Status addFromNewRowLine(const QString &text);
     Status trimInOneTransaction(int keep);
-    Status checkFileForWrite() const;
     void announceMove(int from);
 
     std::unique_ptr<DataControl> m_table;

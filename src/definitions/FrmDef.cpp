@@ -165,8 +165,8 @@ void frmDef::bind()
     if (const Status second = m_model2->open(m_gridFile); opened && !second)
         opened = second;
     if (!opened)
-        ui::dialogs().message(this, QStringLiteral("Les définitions de « %1 » ne peuvent pas être ouvertes.\n%2")
-                                        .arg(QDir::toNativeSeparators(m_gridFile), opened.message), ui::Erreur, ui::Buttons::Ok);
+        ui::dialogs().message(this, ui::fileFailureText(QStringLiteral("Les définitions ne peuvent pas être ouvertes dans"), m_gridFile, opened),
+                              ui::Erreur, ui::Buttons::Ok);
 
     for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
         grid->setModel(model);
@@ -182,7 +182,9 @@ void frmDef::bind()
 frmDef *frmDef::showFor(const QString &gridFile)
 {
     if (frmDef *open = ui::loaded<frmDef>(); open && !sameFile(open->gridFile(), gridFile)) {
-        open->close();
+        // A window keeping definitions its file refused stays, and has said why.
+        if (!open->close())
+            return ui::show<frmDef>();
         ui::formSlot<frmDef>() = nullptr;
     }
     if (!ui::loaded<frmDef>())
@@ -252,30 +254,68 @@ void frmDef::firstTrim()
 
 void frmDef::fermer()
 {
+    // Its trim and the unload's are one action: one failure, one message.
     beginAction();
     DBGrid1->commitOpenEdit();
     DBGrid2->commitOpenEdit();
     trimBoth();
-    endAction();
     close();
+    endAction();
 }
 
 void frmDef::closeEvent(QCloseEvent *event)
 {
-    if (!m_unloaded) {
-        // Unload: what is being typed is kept, both tables are trimmed, then let go.
-        Timer1->setInterval(0);
-        Timer2->setInterval(0);
-        beginAction();
-        DBGrid1->commitOpenEdit();
-        DBGrid2->commitOpenEdit();
-        trimBoth();
-        note(m_model1->unload());
-        note(m_model2->unload());
-        m_unloaded = true;
-        endAction();
+    if (m_unloaded) {
+        event->accept();
+        return;
     }
+    // Unload: what is being typed is kept, both tables are trimmed, then let go.
+    beginAction();
+    DBGrid1->commitOpenEdit();
+    DBGrid2->commitOpenEdit();
+    note(m_model1->writeBack());
+    note(m_model2->writeBack());
+    trimBoth();
+    if (!m_unwrittenTold && keepsUnwrittenDefinitions()) {
+        // Told once, and the window stays; closing it again lets them go.
+        m_unwrittenTold = true;
+        const Status why = m_failure.value_or(Status::failure(ErrorCode::SqlFailure, fileproblems::reasonText(FileProblem::Other)));
+        m_failure.reset();
+        endAction();
+        ui::dialogs().message(this, unwrittenText(why), ui::Erreur, ui::Buttons::Ok);
+        // The trims walked the cursors to the end: the window goes on from the first rows.
+        for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
+            model->moveFirst();
+            followCursor(grid, model);
+        }
+        event->ignore();
+        return;
+    }
+    Timer1->setInterval(0);
+    Timer2->setInterval(0);
+    note(m_model1->unload());
+    note(m_model2->unload());
+    m_unloaded = true;
+    endAction();
     event->accept();
+}
+
+bool frmDef::keepsUnwrittenDefinitions() const
+{
+    return !m_model1->unwrittenLabels().isEmpty() || !m_model2->unwrittenLabels().isEmpty();
+}
+
+QString frmDef::unwrittenText(const Status &why) const
+{
+    QStringList rows;
+    if (const QStringList labels = m_model1->unwrittenLabels(); !labels.isEmpty())
+        rows << QStringLiteral("horizontales %1").arg(labels.join(QStringLiteral(", ")));
+    if (const QStringList labels = m_model2->unwrittenLabels(); !labels.isEmpty())
+        rows << QStringLiteral("verticales %1").arg(labels.join(QStringLiteral(", ")));
+    return ui::fileFailureText(QStringLiteral("Des définitions (%1) n'ont pas pu être enregistrées dans").arg(rows.join(QStringLiteral(" ; "))),
+                               m_gridFile, why)
+        + QStringLiteral("\nElles restent affichées et seront enregistrées dès que le fichier pourra l'être. "
+                         "Fermez de nouveau la fenêtre pour les abandonner.");
 }
 
 void frmDef::setHalfPages(bool paper)
@@ -375,8 +415,13 @@ void frmDef::endAction()
         return;
     const Status failure = *m_failure;
     m_failure.reset();
-    ui::dialogs().message(this, QStringLiteral("Les définitions n'ont pas pu être enregistrées dans « %1 ».\n%2")
-                                    .arg(QDir::toNativeSeparators(m_gridFile), failure.message), ui::Erreur, ui::Buttons::Ok);
+    // The same cause is told once per window: the first trim, "Fermer" and the unload
+    // meeting one read-only file make one message, not three.
+    if (m_told.contains(failure.problem))
+        return;
+    m_told.insert(failure.problem);
+    ui::dialogs().message(this, ui::fileFailureText(QStringLiteral("Les définitions n'ont pas pu être enregistrées dans"), m_gridFile, failure),
+                          ui::Erreur, ui::Buttons::Ok);
 }
 
 } // namespace vorane

@@ -5,6 +5,7 @@
 #include "storage/GridFile.h"
 #include "storage/Status.h"
 
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -83,6 +84,8 @@ private:
     void beginAction();
     void note(const Status &status);
     void endAction();
+    bool keepsUnwrittenDefinitions() const;
+    QString unwrittenText(const Status &why) const;
 
     QString m_gridFile;
     std::optional<GridSize> m_size;
@@ -91,6 +94,8 @@ private:
     bool m_unloaded = false;
     int m_actionDepth = 0;
     std::optional<Status> m_failure;
+    QSet<FileProblem> m_told;     // causes already told in this window
+    bool m_unwrittenTold = false; // closing was refused once for refused definitions
 };
 
 } // namespace vorane

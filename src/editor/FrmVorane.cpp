@@ -329,7 +329,7 @@ void frmVorane::cellLoadStep()
     const Status read = gridfile::readCellRecords(*Data2, records);
     if (!read) {
         // The cells stay unloaded, so nothing can be saved over the file.
-        ui::dialogs().message(this, QStringLiteral("Les cases de « %1 » n'ont pas pu être lues.\n%2").arg(Data2->databaseName(), read.message),
+        ui::dialogs().message(this, ui::fileFailureText(QStringLiteral("Les cases n'ont pas pu être lues dans"), Data2->databaseName(), read),
                               ui::Erreur, ui::Buttons::Ok);
         return;
     }
@@ -414,8 +414,8 @@ void frmVorane::unloadDataControls()
         Data1->setValue(schema::ColumnsField, Label2->text());
         const Status written = Data1->unload();
         if (!written)
-            ui::dialogs().message(this, QStringLiteral("La taille de la grille n'a pas pu être enregistrée dans « %1 ».\n%2")
-                                            .arg(Data1->databaseName(), written.message), ui::Erreur, ui::Buttons::Ok);
+            ui::dialogs().message(this, ui::fileFailureText(QStringLiteral("La taille de la grille n'a pas pu être enregistrée dans"),
+                                                         Data1->databaseName(), written), ui::Erreur, ui::Buttons::Ok);
     }
     Data2->unload();
 }

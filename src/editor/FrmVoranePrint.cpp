@@ -26,16 +26,9 @@ namespace vorane {
 
 Status frmVorane::WriteCells()
 {
-    const QString path = Data2->databaseName();
-    const QFileInfo file(path);
-    // A file removed or made read-only since it was opened must not take a save silently.
-    if (!file.exists())
-        return Status::failure(ErrorCode::FileMissing, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
-    const bool markedReadOnly = !(file.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
-    if (!file.isWritable() || markedReadOnly)
-        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Le fichier « %1 » est en lecture seule.").arg(path));
+    // A file removed, replaced or made read-only since it was opened is refused by the storage.
     if (!m_grid.CellsLoaded())
-        return Status::failure(ErrorCode::NoRecord, QStringLiteral("Les cases de « %1 » n'ont pas été lues.").arg(path));
+        return Status::failure(ErrorCode::NoRecord, QStringLiteral("Les cases de la vorane n'ont pas été lues."));
     const QStringList records = m_grid.records();
     // All 700 records in one transaction: a failure leaves the file as it was.
     const Status written = gridfile::writeCellRecords(*Data2, records);
@@ -46,9 +39,7 @@ Status frmVorane::WriteCells()
 
 void frmVorane::showSaveFailure(const Status &status)
 {
-    ui::dialogs().message(this,
-                          QStringLiteral("La vorane n'a pas été enregistrée dans « %1 ».\n%2")
-                              .arg(Data2->databaseName(), status.message),
+    ui::dialogs().message(this, ui::fileFailureText(QStringLiteral("La vorane n'a pas été enregistrée dans"), Data2->databaseName(), status),
                           ui::Erreur, ui::Buttons::Ok);
 }
 

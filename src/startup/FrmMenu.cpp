@@ -186,10 +186,10 @@ void frmMenu::openGrid()
     globals().GridFilePath = *name;
     frmVorane *grid = ui::load<frmVorane>();
     if (!grid->bindStatus()) {
-        const int code = grid->bindStatus().code;
+        const Status refused = grid->bindStatus();
         grid->discard();
         globals().GridFilePath = previous;
-        ui::dialogs().message(this, ui::fileErrorText(QStringLiteral("E2 "), code), ui::Erreur, ui::Buttons::Ok);
+        ui::dialogs().message(this, ui::openErrorText(refused, *name), ui::Erreur, ui::Buttons::Ok);
         return;
     }
     ui::show<frmAtt>();

@@ -6,6 +6,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <atomic>
 
 namespace vorane {
@@ -34,6 +35,13 @@ void recoverInterruptedSave(const QString &path)
     QSqlDatabase::removeDatabase(name);
 }
 } // namespace
+
+int Connection::s_defaultBusyTimeoutMs = Connection::BusyTimeoutMs;
+
+void Connection::setDefaultBusyTimeout(int milliseconds)
+{
+    s_defaultBusyTimeoutMs = std::max(0, milliseconds);
+}
 
 Connection::~Connection()
 {
@@ -64,29 +72,86 @@ Status Connection::open(const QString &path, Mode mode)
         recoverInterruptedSave(path);
 
     m_name = QStringLiteral("vorane-%1").arg(++connectionCounter);
+    m_busyTimeoutMs = s_defaultBusyTimeoutMs;
     m_path = path;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
-    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs);
+    QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs);
     if (mode == Mode::ReadOnly)
         options += QStringLiteral(";QSQLITE_OPEN_READONLY");
     m_db.setConnectOptions(options);
+    m_identity = fileproblems::identityOf(path);
     if (!m_db.open()) {
-        const Status failed = sqlFailure(QStringLiteral("Ouverture de « %1 »").arg(path), m_db.lastError());
+        const Status failed = failure(m_db.lastError());
         close();
         return failed;
     }
-    // Reading the schema makes SQLite look at the whole header: a damaged file fails here.
+    // Reading the schema makes SQLite look at the whole header: a damaged file fails here,
+    // and so does a file another program holds locked for longer than we wait.
     QSqlQuery probe(m_db);
-    if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
-        const Status failed = Status::failure(ErrorCode::NotADatabase,
-            QStringLiteral("« %1 » n'est pas une base de données lisible (%2).").arg(path, probe.lastError().text()));
+    if (!exec(probe, QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        Status failed = failure(probe.lastError());
+        if (failed.problem != FileProblem::InUse)
+            failed = Status::failure(ErrorCode::NotADatabase, QStringLiteral("« %1 » n'est pas une base de données lisible.").arg(path),
+                                     FileProblem::Damaged);
         probe.finish();
         probe = QSqlQuery();
         close();
         return failed;
     }
     return Status::success();
+}
+
+void Connection::applyBusyTimeout(int milliseconds)
+{
+    QSqlQuery pragma(m_db);
+    pragma.exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+}
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    m_busyTimeoutMs = std::max(0, milliseconds);
+    if (isOpen())
+        applyBusyTimeout(m_busyTimeoutMs);
+}
+
+bool Connection::exec(QSqlQuery &query, const QString &sql)
+{
+    auto run = [&] { return sql.isEmpty() ? query.exec() : query.exec(sql); };
+    // First without waiting, so that a wait is known to be one and can be shown.
+    applyBusyTimeout(0);
+    bool done = run();
+    if (!done && m_busyTimeoutMs > 0 && fileproblems::classify(QString(), {}, query.lastError()) == FileProblem::InUse) {
+        fileproblems::notifyLockWait(true);
+        applyBusyTimeout(m_busyTimeoutMs);
+        done = run();
+        fileproblems::notifyLockWait(false);
+    }
+    applyBusyTimeout(m_busyTimeoutMs);
+    return done;
+}
+
+Status Connection::writeObstacle() const
+{
+    switch (const FileProblem problem = fileproblems::obstacle(m_path, m_identity)) {
+    case FileProblem::None:
+        return Status::success();
+    case FileProblem::Gone:
+        return fileproblems::failure(problem, ErrorCode::FileMissing);
+    case FileProblem::Replaced:
+        return fileproblems::failure(problem, ErrorCode::FileReplaced);
+    default:
+        return fileproblems::failure(problem, ErrorCode::ReadOnly);
+    }
+}
+
+Status Connection::failure(const QSqlError &error) const
+{
+    bool numeric = false;
+    int code = error.nativeErrorCode().toInt(&numeric);
+    if (!numeric || code == 0)
+        code = ErrorCode::SqlFailure;
+    return fileproblems::failure(fileproblems::classify(m_path, m_identity, error), code);
 }
 
 void Connection::close()
@@ -106,7 +171,8 @@ Status sqlFailure(const QString &what, const QSqlError &error)
     int code = error.nativeErrorCode().toInt(&numeric);
     if (!numeric || code == 0)
         code = ErrorCode::SqlFailure;
-    return Status::failure(code, QStringLiteral("%1 : %2").arg(what, error.text()));
+    const FileProblem problem = numeric ? fileproblems::fromSqliteCode(code) : FileProblem::Other;
+    return Status::failure(code, QStringLiteral("%1 : %2").arg(what, fileproblems::reasonText(problem)), problem);
 }
 
 } // namespace vorane

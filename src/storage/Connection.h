@@ -1,10 +1,13 @@
 // One SQLite connection to one file, with the checks made before anything touches the file.
 #pragma once
 
+#include "storage/FileProblems.h"
 #include "storage/Status.h"
 
 #include <QSqlDatabase>
 #include <QString>
+
+class QSqlQuery;
 
 namespace vorane {
 
@@ -26,17 +29,37 @@ public:
     QSqlDatabase &db() { return m_db; }
     const QString &path() const { return m_path; }
 
+    // Runs a statement (`sql`, or the prepared one when empty). When another program holds
+    // the file, the wait is announced (the hourglass) and lasts at most the busy timeout.
+    bool exec(QSqlQuery &query, const QString &sql = QString());
+    // How long a statement waits for another program's lock (BusyTimeoutMs unless changed).
+    void setBusyTimeout(int milliseconds);
+
+    // What keeps the file from being written now (gone, replaced, read-only), as a failure;
+    // success when nothing does. Checked before writing: SQLite would not notice.
+    Status writeObstacle() const;
+    // A failed statement on this file, with its reason in plain words.
+    Status failure(const QSqlError &error) const;
+
     // True when the file starts with SQLite's header; an empty or foreign file does not.
     static bool looksLikeSqlite(const QString &path);
     static constexpr int BusyTimeoutMs = 5000;
+    // The wait given to connections opened from now on (tests shorten it).
+    static void setDefaultBusyTimeout(int milliseconds);
 
 private:
+    void applyBusyTimeout(int milliseconds);
+
     QSqlDatabase m_db;
     QString m_name;
     QString m_path;
+    fileproblems::FileIdentity m_identity;
+    int m_busyTimeoutMs = BusyTimeoutMs;
+    static int s_defaultBusyTimeoutMs;
 };
 
-// A failure of an SQL statement, as a Status naming what was being done.
-Status sqlFailure(const QString &what, const class QSqlError &error);
+// A failure of an SQL statement when no file is at hand: what was being done, then the
+// reason from SQLite's code, in French.
+Status sqlFailure(const QString &what, const QSqlError &error);
 
 } // namespace vorane

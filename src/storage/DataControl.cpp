@@ -8,6 +8,9 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+#include <algorithm>
+#include <utility>
+
 namespace vorane {
 
 DataControl::DataControl(QString table)
@@ -33,6 +36,13 @@ Status DataControl::open(Connection::Mode mode)
     auto connection = std::make_unique<Connection>();
     if (Status opened = connection->open(m_path, mode); !opened)
         return remember(opened);
+    QSqlQuery table(connection->db());
+    table.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
+    table.addBindValue(m_table);
+    if (connection->exec(table) && table.next() && table.value(0).toInt() == 0)
+        return remember(Status::failure(ErrorCode::MissingTable, QStringLiteral("La table %1 manque dans le fichier.").arg(m_table),
+                                        FileProblem::Damaged));
+    table.finish();
     m_connection = std::move(connection);
     m_position = 0;
     if (Status read = requery(); !read) {
@@ -48,6 +58,7 @@ Status DataControl::unload()
     if (isOpen())
         written = writeBack();
     m_pending.clear();
+    m_editedRow = -1;
     m_current.clear();
     m_rowIds.clear();
     m_position = 0;
@@ -61,12 +72,15 @@ Status DataControl::requery()
         return remember(Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table)));
     QSqlQuery query(m_connection->db());
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(m_table))))
-        return remember(sqlFailure(QStringLiteral("Lecture de la table %1").arg(m_table), query.lastError()));
+    if (!m_connection->exec(query, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(m_table))))
+        return remember(m_connection->failure(query.lastError()));
     std::vector<qint64> ids;
     while (query.next())
         ids.push_back(query.value(0).toLongLong());
     m_rowIds = std::move(ids);
+    std::erase_if(m_pending, [this](const auto &entry) {
+        return std::find(m_rowIds.cbegin(), m_rowIds.cend(), entry.first) == m_rowIds.cend();
+    });
     if (m_position > recordCount())
         m_position = recordCount();
     return remember(loadCurrent());
@@ -82,7 +96,7 @@ Status DataControl::loadCurrent()
     query.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table)));
     query.addBindValue(m_rowIds[m_position]);
     if (!query.exec())
-        return sqlFailure(QStringLiteral("Lecture d'un enregistrement de %1").arg(m_table), query.lastError());
+        return m_connection->failure(query.lastError());
     if (query.next()) {
         const QSqlRecord record = query.record();
         for (int i = 0; i < record.count(); ++i)
@@ -91,39 +105,77 @@ Status DataControl::loadCurrent()
     return Status::success();
 }
 
-Status DataControl::writeBack()
+Status DataControl::writeRecord(qint64 rowId, const QHash<QString, QString> &values)
 {
-    if (m_pending.isEmpty())
-        return remember(Status::success());
-    if (!isOpen() || eof()) {
-        m_pending.clear();
-        return remember(Status::success());
-    }
     QStringList assignments;
-    QList<QString> values;
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+    QList<QString> bound;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        // A value equal to the one the cursor read needs no write.
+        if (rowId == currentRowId() && m_current.contains(it.key()) && m_current.value(it.key()) == it.value())
+            continue;
         assignments << schema::quoted(it.key()) + QStringLiteral(" = ?");
-        values << it.value();
+        bound << schema::storedText(it.value());
     }
+    if (assignments.isEmpty())
+        return Status::success();
+    if (Status obstacle = m_connection->writeObstacle(); !obstacle)
+        return obstacle;
     QSqlQuery query(m_connection->db());
     query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(schema::quoted(m_table), assignments.join(QStringLiteral(", "))));
-    for (const QString &value : values)
+    for (const QString &value : bound)
         query.addBindValue(value);
-    query.addBindValue(m_rowIds[m_position]);
-    if (!query.exec())
-        return remember(sqlFailure(QStringLiteral("Écriture dans la table %1").arg(m_table), query.lastError()));
-    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it)
-        m_current.insert(it.key(), it.value());
-    m_pending.clear();
-    return remember(Status::success());
+    query.addBindValue(rowId);
+    if (!m_connection->exec(query))
+        return m_connection->failure(query.lastError());
+    return Status::success();
+}
+
+Status DataControl::writePending(qint64 rowId)
+{
+    const auto record = m_pending.find(rowId);
+    if (record == m_pending.end())
+        return Status::success();
+    if (Status written = writeRecord(rowId, record->second); !written)
+        return written; // kept for the next write-back
+    if (rowId == currentRowId())
+        for (auto field = record->second.cbegin(); field != record->second.cend(); ++field)
+            m_current.insert(field.key(), field.value());
+    m_pending.erase(record);
+    return Status::success();
+}
+
+Status DataControl::leaveRecord()
+{
+    const qint64 edited = std::exchange(m_editedRow, -1);
+    if (!isOpen() || edited < 0 || edited != currentRowId())
+        return Status::success();
+    return writePending(edited);
+}
+
+Status DataControl::writeBack()
+{
+    m_editedRow = -1;
+    if (!isOpen())
+        return remember(Status::success());
+    Status result = Status::success();
+    std::vector<qint64> rows;
+    for (const auto &entry : m_pending)
+        rows.push_back(entry.first);
+    for (qint64 row : rows) {
+        if (Status written = writePending(row); !written) {
+            result = written;
+            if (written.problem != FileProblem::Other)
+                break; // the file itself refuses: the others would fail the same way
+        }
+    }
+    return remember(result);
 }
 
 Status DataControl::moveFirst()
 {
     if (!isOpen())
         return remember(Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table)));
-    Status written = writeBack();
-    m_pending.clear(); // a value that could not be written is dropped, never carried to another record
+    Status written = leaveRecord();
     m_position = 0;
     Status read = loadCurrent();
     return remember(written ? read : written);
@@ -133,8 +185,7 @@ Status DataControl::moveNext()
 {
     if (!isOpen())
         return remember(Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table)));
-    Status written = writeBack();
-    m_pending.clear();
+    Status written = leaveRecord();
     if (!eof())
         ++m_position;
     Status read = loadCurrent();
@@ -143,23 +194,34 @@ Status DataControl::moveNext()
 
 Status DataControl::moveToEnd()
 {
-    Status written = writeBack();
-    m_pending.clear();
+    Status written = leaveRecord();
     m_position = recordCount();
     m_current.clear();
     return remember(written);
+}
+
+QList<int> DataControl::pendingPositions() const
+{
+    QList<int> positions;
+    for (const auto &entry : m_pending)
+        if (auto at = std::find(m_rowIds.cbegin(), m_rowIds.cend(), entry.first); at != m_rowIds.cend())
+            positions << static_cast<int>(at - m_rowIds.cbegin());
+    std::sort(positions.begin(), positions.end());
+    return positions;
 }
 
 Status DataControl::deleteCurrent()
 {
     if (!isOpen() || eof())
         return remember(Status::failure(ErrorCode::NoRecord, QStringLiteral("Aucun enregistrement courant dans %1.").arg(m_table)));
-    m_pending.clear();
+    if (Status obstacle = m_connection->writeObstacle(); !obstacle)
+        return remember(obstacle);
     QSqlQuery query(m_connection->db());
     query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table)));
     query.addBindValue(m_rowIds[m_position]);
-    if (!query.exec())
-        return remember(sqlFailure(QStringLiteral("Suppression dans la table %1").arg(m_table), query.lastError()));
+    if (!m_connection->exec(query))
+        return remember(m_connection->failure(query.lastError()));
+    m_pending.erase(m_rowIds[m_position]);
     m_rowIds.erase(m_rowIds.begin() + m_position);
     return remember(loadCurrent());
 }
@@ -175,8 +237,10 @@ Status DataControl::addRecord(const QHash<QString, QString> &values)
             continue;
         names << schema::quoted(it.key());
         marks << QStringLiteral("?");
-        bound << it.value();
+        bound << schema::storedText(it.value());
     }
+    if (Status obstacle = m_connection->writeObstacle(); !obstacle)
+        return remember(obstacle);
     QSqlQuery query(m_connection->db());
     if (names.isEmpty()) {
         query.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(schema::quoted(m_table)));
@@ -186,8 +250,8 @@ Status DataControl::addRecord(const QHash<QString, QString> &values)
         for (const QString &value : bound)
             query.addBindValue(value);
     }
-    if (!query.exec())
-        return remember(sqlFailure(QStringLiteral("Ajout dans la table %1").arg(m_table), query.lastError()));
+    if (!m_connection->exec(query))
+        return remember(m_connection->failure(query.lastError()));
     m_rowIds.push_back(query.lastInsertId().toLongLong());
     if (m_position == recordCount() - 1)
         return remember(loadCurrent());
@@ -196,8 +260,9 @@ Status DataControl::addRecord(const QHash<QString, QString> &values)
 
 QString DataControl::value(const QString &field) const
 {
-    if (auto it = m_pending.constFind(field); it != m_pending.cend())
-        return it.value();
+    if (auto record = m_pending.find(currentRowId()); record != m_pending.end())
+        if (auto it = record->second.constFind(field); it != record->second.cend())
+            return it.value();
     return m_current.value(field);
 }
 
@@ -206,7 +271,8 @@ void DataControl::setValue(const QString &field, const QString &value)
     Q_ASSERT(schema::isKnownField(m_table, field));
     if (eof())
         return;
-    m_pending.insert(field, value);
+    m_pending[currentRowId()].insert(field, value);
+    m_editedRow = currentRowId();
 }
 
 } // namespace vorane

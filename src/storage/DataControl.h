@@ -4,8 +4,12 @@
 // cursor walks that list. The current record's fields are read when the cursor arrives on
 // it, NULL reading as empty text. A value put into a bound field is kept pending and
 // written into the record when the cursor moves to another record or the control is
-// unloaded, which is the only way values reach a file. Several controls, in several
-// windows, may hold the same file at once; each has its own connection and position.
+// unloaded, which is the only way values reach a file. A value the file refuses stays
+// pending on its own record (never on another) and is written by the next writeBack or
+// unload that can; only unloading lets it go. Moves write only what was put into the
+// record being left, so a walk over the table does not retry a refused value at each step. A value equal to the stored one writes
+// nothing, and an empty value is stored as empty text, never NULL. Several controls, in
+// several windows, may hold the same file at once; each has its own connection and position.
 #pragma once
 
 #include "storage/Connection.h"
@@ -15,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -33,7 +38,7 @@ public:
 
     // Opens the table and puts the cursor on its first record.
     Status open(Connection::Mode mode = Connection::Mode::ReadWrite);
-    // Writes back what is pending and closes the file.
+    // Writes back what is pending and closes the file; what could not be written is dropped.
     Status unload();
     bool isOpen() const { return m_connection && m_connection->isOpen(); }
 
@@ -56,7 +61,11 @@ public:
     QString value(const QString &field) const;
     // Puts a value into a bound field of the current record, written at the next move.
     void setValue(const QString &field, const QString &value);
-    bool hasPendingValue() const { return !m_pending.isEmpty(); }
+    // Values not yet written, on any record (those the file refused included).
+    bool hasPendingValue() const { return !m_pending.empty(); }
+    // Positions (0-based) of the records holding values not yet written.
+    QList<int> pendingPositions() const;
+    // Writes every pending value, on any record; those the file refuses stay pending.
     Status writeBack();
 
     Connection *connection() { return m_connection.get(); }
@@ -65,6 +74,10 @@ public:
 private:
     Status loadCurrent();
     Status remember(const Status &status);
+    Status writeRecord(qint64 rowId, const QHash<QString, QString> &values);
+    Status writePending(qint64 rowId);
+    Status leaveRecord();
+    qint64 currentRowId() const { return eof() ? -1 : m_rowIds[m_position]; }
 
     QString m_table;
     QString m_path;
@@ -72,7 +85,9 @@ private:
     std::vector<qint64> m_rowIds;
     int m_position = 0;
     QHash<QString, QString> m_current;
-    QHash<QString, QString> m_pending;
+    std::map<qint64, QHash<QString, QString>> m_pending; // by row id
+    qint64 m_editedRow = -1; // the record that took values since the cursor came to it
+
     Status m_lastStatus;
 };
 

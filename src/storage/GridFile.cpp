@@ -40,7 +40,7 @@ Status checkTables(Connection &connection, const QStringList &tables)
         QSqlQuery query(connection.db());
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(schema::quoted(table))))
-            return sqlFailure(QStringLiteral("Lecture de la table %1 de « %2 »").arg(table, connection.path()), query.lastError());
+            return connection.failure(query.lastError());
         QStringList present;
         while (query.next())
             present << query.value(1).toString();
@@ -60,7 +60,7 @@ Status countRecords(Connection &connection, const QString &table, qint64 &count)
 {
     QSqlQuery query(connection.db());
     if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(schema::quoted(table))) || !query.next())
-        return sqlFailure(QStringLiteral("Lecture de la table %1 de « %2 »").arg(table, connection.path()), query.lastError());
+        return connection.failure(query.lastError());
     count = query.value(0).toLongLong();
     return Status::success();
 }
@@ -71,7 +71,7 @@ Status checkSizeRecord(Connection &connection)
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid LIMIT 1")
                         .arg(schema::quoted(schema::RowsField), schema::quoted(schema::ColumnsField), schema::quoted(schema::Parametres))))
-        return sqlFailure(QStringLiteral("Lecture de la taille de « %1 »").arg(connection.path()), query.lastError());
+        return connection.failure(query.lastError());
     if (!query.next())
         return Status::failure(ErrorCode::NoRecord, QStringLiteral("La taille de la grille manque dans « %1 ».").arg(connection.path()));
     if (!parseSize(query.value(0).toString(), query.value(1).toString()))
@@ -88,21 +88,20 @@ Status readEveryRecord(Connection &connection)
 {
     QSqlQuery query(connection.db());
     query.setForwardOnly(true);
-    const QString what = QStringLiteral("Lecture de « %1 »").arg(connection.path());
     if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
-        return sqlFailure(what, query.lastError());
+        return connection.failure(query.lastError());
     if (const QString verdict = query.value(0).toString(); verdict != QLatin1String("ok"))
         return Status::failure(ErrorCode::NotADatabase,
             QStringLiteral("« %1 » est endommagé (%2).").arg(connection.path(), verdict.left(200)));
     for (const QString &table : {schema::Parametres, schema::Cases, schema::DefH, schema::DefV}) {
         if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(schema::quoted(table))))
-            return sqlFailure(what, query.lastError());
+            return connection.failure(query.lastError());
         const int fields = query.record().count();
         while (query.next())
             for (int i = 0; i < fields; ++i)
                 query.value(i);
         if (query.lastError().isValid())
-            return sqlFailure(what, query.lastError());
+            return connection.failure(query.lastError());
     }
     return Status::success();
 }
@@ -147,12 +146,15 @@ Status writeCellRecords(DataControl &cases, const QStringList &records)
         return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Le fichier de la grille n'est pas ouvert."));
     if (records.size() != schema::CellCount)
         return Status::failure(ErrorCode::WrongRecordCount, QStringLiteral("Il faut %1 cases.").arg(schema::CellCount));
+    // SQLite would write into a file deleted, replaced or made read-only since it was opened.
+    if (Status obstacle = connection->writeObstacle(); !obstacle)
+        return obstacle;
     QSqlDatabase &db = connection->db();
     // Taking the write lock at the start lets the busy timeout wait for another writer; a
     // deferred transaction that has read first would be refused at once instead.
     QSqlQuery begin(db);
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return sqlFailure(QStringLiteral("Enregistrement de « %1 »").arg(connection->path()), begin.lastError());
+    if (!connection->exec(begin, QStringLiteral("BEGIN IMMEDIATE")))
+        return connection->failure(begin.lastError());
     begin.finish();
     auto fail = [&](const Status &status) {
         db.rollback();
@@ -165,7 +167,7 @@ Status writeCellRecords(DataControl &cases, const QStringList &records)
     QSqlQuery ids(db);
     ids.setForwardOnly(true);
     if (!ids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(schema::Cases))))
-        return fail(sqlFailure(QStringLiteral("Enregistrement de « %1 »").arg(connection->path()), ids.lastError()));
+        return fail(connection->failure(ids.lastError()));
     QList<qint64> rowIds;
     while (ids.next())
         rowIds << ids.value(0).toLongLong();
@@ -176,14 +178,14 @@ Status writeCellRecords(DataControl &cases, const QStringList &records)
     QSqlQuery update(db);
     update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(schema::quoted(schema::Cases), schema::quoted(schema::TextField)));
     for (int k = 0; k < schema::CellCount; ++k) {
-        update.addBindValue(records[k]);
+        update.addBindValue(schema::storedText(records[k]));
         update.addBindValue(rowIds[k]);
         if (!update.exec())
-            return fail(sqlFailure(QStringLiteral("Enregistrement de « %1 »").arg(connection->path()), update.lastError()));
+            return fail(connection->failure(update.lastError()));
     }
     update.finish();
-    if (!db.commit())
-        return fail(sqlFailure(QStringLiteral("Enregistrement de « %1 »").arg(connection->path()), db.lastError()));
+    if (QSqlQuery commit(db); !connection->exec(commit, QStringLiteral("COMMIT")))
+        return fail(connection->failure(commit.lastError()));
     // The cursor's view of the records is stale now; it ends past the last one.
     cases.requery();
     cases.moveToEnd();

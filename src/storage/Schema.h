@@ -36,6 +36,10 @@ QStringList fieldsOf(const QString &table);
 bool isKnownTable(const QString &table);
 bool isKnownField(const QString &table, const QString &field);
 
+// A text as a field stores it: an empty text is stored as empty text, never as NULL, so
+// that every empty cell and definition is stored the same way (NULL still reads as empty).
+inline QString storedText(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
+
 // Quotes a fixed identifier for SQL ("N ligne" -> "\"N ligne\"").
 QString quoted(const QString &identifier);
 

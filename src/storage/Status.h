@@ -5,13 +5,29 @@
 
 namespace vorane {
 
+// Why a file could not be read or written, in the user's terms.
+enum class FileProblem {
+    None,
+    ReadOnly,  // the file (or its folder) may not be written
+    DiskFull,  // no room left to write
+    Gone,      // the file was deleted or moved away since it was opened
+    Replaced,  // another file now stands under its name
+    InUse,     // another program holds it longer than we wait
+    Damaged,   // not a database, or a damaged one
+    Other,
+};
+
 struct Status {
     bool ok = true;
     int code = 0;      // the number shown in "E1 "/"E2 " messages
-    QString message;   // what went wrong, in words, for logs and message boxes
+    QString message;   // what went wrong, in French, for message boxes
+    FileProblem problem = FileProblem::None;
 
     static Status success() { return {}; }
-    static Status failure(int code, const QString &message) { return {false, code, message}; }
+    static Status failure(int code, const QString &message, FileProblem problem = FileProblem::Other)
+    {
+        return {false, code, message, problem};
+    }
     explicit operator bool() const { return ok; }
 };
 
@@ -26,6 +42,8 @@ inline constexpr int BadSize = 1006;
 inline constexpr int SqlFailure = 1007;
 inline constexpr int CopyFailed = 1008;
 inline constexpr int NoRecord = 1009;
+inline constexpr int FileReplaced = 1010;
+inline constexpr int ReadOnly = 1011;
 } // namespace ErrorCode
 
 } // namespace vorane

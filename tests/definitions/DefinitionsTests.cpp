@@ -6,6 +6,7 @@
 #include "startup/FrmMenu.h"
 #include "startup/Globals.h"
 #include "storage/DataControl.h"
+#include "storage/FileProblems.h"
 #include "storage/Schema.h"
 #include "support/PdfPage.h"
 #include "support/TestSupport.h"
@@ -13,14 +14,19 @@
 #include "ui/Look.h"
 #include "ui/Messages.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,12 +102,39 @@ QString useGrid(const QTemporaryDir &dir, int rows, int columns, const QString &
     return path;
 }
 
-// A trigger that refuses every change to a table, as a read-only file would.
-void refuseWrites(const QString &path, const QString &table)
+enum class Obstacle { ReadOnly, Lock, Refusal };
+
+// Puts an obstacle between the window and its file; returns what removes it (empty when
+// the obstacle cannot be had here).
+std::function<void()> block(const QString &path, frmDef *w, Obstacle obstacle)
 {
-    for (const char *what : {"UPDATE", "DELETE", "INSERT"})
-        test::execOn(path, QStringLiteral("CREATE TRIGGER refuse_%1_%2 BEFORE %2 ON %1 BEGIN SELECT RAISE(ABORT, 'attempt to write a readonly database'); END")
-                               .arg(table, QLatin1String(what)));
+    switch (obstacle) {
+    case Obstacle::ReadOnly:
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        return [path] { QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); };
+    case Obstacle::Lock: {
+        for (DataControl *table : {w->Data1, w->Data2})
+            table->connection()->setBusyTimeout(50);
+        auto holder = std::make_shared<QSqlDatabase>(QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder")));
+        holder->setDatabaseName(path);
+        if (!holder->open() || !QSqlQuery(*holder).exec(QStringLiteral("BEGIN EXCLUSIVE")))
+            return {};
+        return [holder] {
+            QSqlQuery(*holder).exec(QStringLiteral("ROLLBACK"));
+            holder->close();
+            *holder = QSqlDatabase();
+            QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        };
+    }
+    case Obstacle::Refusal:
+        for (const QString &table : {schema::DefH, schema::DefV})
+            test::execOn(path, QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE UPDATE ON %1 BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(table));
+        return [path] {
+            for (const QString &table : {schema::DefH, schema::DefV})
+                test::execOn(path, QStringLiteral("DROP TRIGGER refuse_%1").arg(table));
+        };
+    }
+    return {};
 }
 
 DefinitionsGrid *grid1(frmDef *w) { return w->findChild<DefinitionsGrid *>(QStringLiteral("DBGrid1")); }
@@ -159,6 +192,9 @@ private slots:
 
     // editing in the grids
     void labelColumnReadOnly();
+    void columnWidths();
+    void clickThenTypeAtOnce_data();
+    void clickThenTypeAtOnce();
     void writeBackOnRowChange();
     void writeBackOnClose();
     void newRowLineAddsRecord();
@@ -181,10 +217,12 @@ private slots:
     void showForSameFileKeepsWindow();
 
     // failures
-    void refusedWriteReportedOnce();
-    void failedWriteNotCarriedToNextRecord();
-    void readOnlyFile();
+    void refusedDefinitionKeptUntilWritten_data();
+    void refusedDefinitionKeptUntilWritten();
+    void secondCloseDiscards_data();
+    void secondCloseDiscards();
     void vanishedFile();
+    void replacedFile();
     void missingTable();
 
 private:
@@ -205,7 +243,9 @@ void DefinitionsTests::init()
 
 void DefinitionsTests::cleanup()
 {
-    ui::unload<frmDef>();
+    // A window keeping refused definitions lets them go at the second close.
+    if (!ui::unload<frmDef>())
+        ui::unload<frmDef>();
     ui::unload<frmMenu>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_dialogs.reset();
@@ -391,6 +431,60 @@ void DefinitionsTests::labelColumnReadOnly()
     QCOMPARE(model->data(model->index(2, 0), Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     w->close();
     QCOMPARE(test::queryOn(path, QStringLiteral("SELECT \"N°\" FROM DefH WHERE rowid = 3")).toString(), QStringLiteral("3"));
+}
+
+void DefinitionsTests::columnWidths()
+{
+    useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    for (DefinitionsGrid *grid : {grid1(w), grid2(w)}) {
+        QCOMPARE(grid->columnWidth(0), ui::tw(250));
+        QCOMPARE(grid->columnWidth(1), ui::tw(8700));
+    }
+}
+
+// Where the user clicks on the current row before typing at once; nothing typed is lost,
+// not even the letters typed within a double-click interval of the click.
+void DefinitionsTests::clickThenTypeAtOnce_data()
+{
+    QTest::addColumn<int>("column"); // -1: the record selector
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("the current definition: caret where the click was") << 1 << QStringLiteral("d3Abcd");
+    QTest::newRow("the label cell: the definition is typed over") << 0 << QStringLiteral("Abcd");
+    QTest::newRow("the record selector: the definition is typed over") << -1 << QStringLiteral("Abcd");
+}
+
+void DefinitionsTests::clickThenTypeAtOnce()
+{
+    QFETCH(int, column);
+    QFETCH(QString, stored);
+    const QString path = useGrid(*m_dir, 7, 7);
+    setDefinition(path, schema::DefH, 3, QStringLiteral("d3"));
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    DefinitionsGrid *grid = grid1(w);
+    leaveTo(grid, 2);
+    grid->setFocus();
+
+    const QModelIndex cell = grid->model()->index(2, std::max(column, 0));
+    if (column < 0) {
+        QHeaderView *selectors = grid->verticalHeader();
+        QTest::mouseClick(selectors->viewport(), Qt::LeftButton, {}, QPoint(selectors->width() / 2, selectors->sectionViewportPosition(2) + 3));
+    } else {
+        const QRect rect = grid->visualRect(cell);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 2, rect.center().y()));
+    }
+    auto type = [](const QString &keys) {
+        for (const QChar c : keys)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    type(QStringLiteral("Abc"));
+    QTest::qWait(QApplication::doubleClickInterval() + 100); // a delayed edit would start here
+    type(QStringLiteral("d"));
+    leaveTo(grid, 4);
+    QCOMPARE(definitionAt(path, schema::DefH, 3), stored);
+    QCOMPARE(errorsShown(), 0);
 }
 
 void DefinitionsTests::writeBackOnRowChange()
@@ -769,56 +863,91 @@ void DefinitionsTests::showForSameFileKeepsWindow()
 
 // ---- failures
 
-void DefinitionsTests::refusedWriteReportedOnce()
+// What keeps the window's file from taking a definition, as users meet it.
+void DefinitionsTests::refusedDefinitionKeptUntilWritten_data()
 {
+    QTest::addColumn<Obstacle>("obstacle");
+    QTest::addColumn<FileProblem>("reason");
+    QTest::newRow("read-only file") << Obstacle::ReadOnly << FileProblem::ReadOnly;
+    QTest::newRow("another program holds the file") << Obstacle::Lock << FileProblem::InUse;
+    QTest::newRow("the file refuses the change") << Obstacle::Refusal << FileProblem::Other;
+}
+
+// A definition the file refuses is told once, stays shown, is written at a later change of
+// row or close once the file takes it; closing while it cannot be written is refused once.
+void DefinitionsTests::refusedDefinitionKeptUntilWritten()
+{
+    QFETCH(Obstacle, obstacle);
+    QFETCH(FileProblem, reason);
     const QString path = useGrid(*m_dir, 7, 7);
     frmDef *w = openWindow();
     ui::OneShot::advance(200);
-    refuseWrites(path, schema::DefH);
+    auto lift = block(path, w, obstacle);
+    if (!lift)
+        QSKIP("this obstacle cannot be set up here");
 
     QVERIFY(test::typeDefinition(grid1(w), 1, QStringLiteral("Refusée")));
     leaveTo(grid1(w), 2);
+    QVERIFY(test::typeDefinition(grid2(w), 3, QStringLiteral("Elle aussi")));
+    leaveTo(grid2(w), 4);
     QCOMPARE(errorsShown(), 1);
     QVERIFY(m_dialogs->shown.last().text.contains(QDir::toNativeSeparators(path)));
-    QCOMPARE(definitionAt(path, schema::DefH, 2), QString());
+    QVERIFY(m_dialogs->shown.last().text.endsWith(fileproblems::reasonText(reason)));
+    QCOMPARE(definitionsOf(path, schema::DefH).join(QString()), QString());
+    QCOMPARE(w->horizontalModel()->data(w->horizontalModel()->index(1, 1)).toString(), QStringLiteral("Refusée"));
 
-    // Closing with a refused write: one message again, and the window goes.
-    QVERIFY(test::typeDefinition(grid1(w), 3, QStringLiteral("Refusée aussi")));
-    w->close();
+    // Closing is refused once, naming what would be lost.
+    QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
+    QVERIFY(ui::loaded<frmDef>());
+    QCOMPARE(errorsShown(), 2);
+    QVERIFY2(m_dialogs->shown.last().text.contains(QStringLiteral("horizontales 2 ; verticales D")), qPrintable(m_dialogs->shown.last().text));
+    QCOMPARE(w->horizontalModel()->data(w->horizontalModel()->index(1, 1)).toString(), QStringLiteral("Refusée"));
+    // The window goes on from its first rows, the view on the cursor's record.
+    QCOMPARE(w->Data1->position(), 0);
+    QCOMPARE(grid1(w)->currentIndex().row(), 0);
+
+    // The obstacle goes: the next change of row writes its table's definition, closing the other's.
+    lift();
+    leaveTo(grid1(w), 5);
+    QCOMPARE(definitionAt(path, schema::DefH, 2), QStringLiteral("Refusée"));
+    QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
     QVERIFY(!ui::loaded<frmDef>());
+    QCOMPARE(definitionAt(path, schema::DefV, 4), QStringLiteral("Elle aussi"));
     QCOMPARE(errorsShown(), 2);
 }
 
-void DefinitionsTests::failedWriteNotCarriedToNextRecord()
+// Closing a second time lets the refused definition go, knowingly, and says nothing more;
+// one unwritable file makes one message however many steps meet it.
+void DefinitionsTests::secondCloseDiscards_data()
 {
-    const QString path = test::makeGrid(*m_dir);
-    DataControl table(schema::DefH);
-    table.setDatabaseName(path);
-    QVERIFY(table.open());
-    QVERIFY(table.moveNext());
-    table.setValue(schema::DefHField, QStringLiteral("pour la ligne 2"));
-    refuseWrites(path, schema::DefH);
-    QVERIFY(!table.moveNext());
-    QCOMPARE(table.value(schema::DefHField), QString());
-    test::execOn(path, QStringLiteral("DROP TRIGGER refuse_DefH_UPDATE"));
-    QVERIFY(table.moveNext());
-    QVERIFY(table.unload());
-    QCOMPARE(definitionsOf(path, schema::DefH).join(QString()), QString()); // nothing written anywhere
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("closes");
+    QTest::addColumn<int>("messages");
+    QTest::newRow("nothing typed: first trim, Fermer and unload tell it once") << false << 1 << 1;
+    QTest::newRow("typed: told at the trim, then at the first close") << true << 2 << 2;
 }
 
-void DefinitionsTests::readOnlyFile()
+void DefinitionsTests::secondCloseDiscards()
 {
+    QFETCH(bool, typed);
+    QFETCH(int, closes);
+    QFETCH(int, messages);
     const QString path = useGrid(*m_dir, 7, 7);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (QFileInfo(path).isWritable())
-        QSKIP("file permissions are not enforced for this user");
     frmDef *w = openWindow();
     ui::OneShot::advance(200); // the trim cannot delete
     QCOMPARE(errorsShown(), 1);
-    QVERIFY(test::typeDefinition(grid1(w), 0, QStringLiteral("Perdue")));
-    w->close();
-    QCOMPARE(errorsShown(), 2);
+    QVERIFY(m_dialogs->shown.last().text.endsWith(fileproblems::reasonText(FileProblem::ReadOnly)));
+    if (typed)
+        QVERIFY(test::typeDefinition(grid1(w), 0, QStringLiteral("Abandonnée")));
+    for (int i = 0; i < closes; ++i) {
+        QVERIFY(ui::loaded<frmDef>());
+        QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
+    }
+    QVERIFY(!ui::loaded<frmDef>());
+    QCOMPARE(errorsShown(), messages);
     QCOMPARE(countOf(path, schema::DefH), 28);
+    QCOMPARE(definitionsOf(path, schema::DefH).join(QString()), QString());
 }
 
 void DefinitionsTests::vanishedFile()
@@ -831,14 +960,32 @@ void DefinitionsTests::vanishedFile()
 
     leaveTo(grid1(w), 1);
     QCOMPARE(errorsShown(), 1);
-    QVERIFY(m_dialogs->shown.last().text.contains(QDir::toNativeSeparators(path)));
-    // The new-row line cannot add a record to a file that is gone.
+    QVERIFY(m_dialogs->shown.last().text.endsWith(fileproblems::reasonText(FileProblem::Gone)));
+    // The new-row line cannot add a record to a file that is gone; that was said already.
     QVERIFY(test::typeDefinition(grid1(w), 7, QStringLiteral("Nouvelle")));
     grid1(w)->commitOpenEdit();
-    QCOMPARE(errorsShown(), 2);
+    QCOMPARE(errorsShown(), 1);
     QCOMPARE(w->horizontalModel()->recordCount(), 7);
-    w->close();
+    QVERIFY(!w->close());
+    QVERIFY(w->close());
     QVERIFY(!ui::loaded<frmDef>());
+    QCOMPARE(errorsShown(), 2);
+}
+
+// A grid file replaced on disk while the window holds it: the definition is not written
+// into the old file that nobody sees any more, and the reason says so.
+void DefinitionsTests::replacedFile()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    const QString other = test::makeGrid(*m_dir, QStringLiteral("autre.mdb"));
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    QVERIFY(QFile::remove(path) && QFile::rename(other, path));
+    QVERIFY(test::typeDefinition(grid1(w), 0, QStringLiteral("Perdue ?")));
+    leaveTo(grid1(w), 1);
+    QCOMPARE(errorsShown(), 1);
+    QVERIFY(m_dialogs->shown.last().text.endsWith(fileproblems::reasonText(FileProblem::Replaced)));
+    QVERIFY(!m_dialogs->shown.last().text.contains(QStringLiteral("lecture seule")));
 }
 
 void DefinitionsTests::missingTable()

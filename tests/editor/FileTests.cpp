@@ -5,6 +5,8 @@
 #include "support/PdfPage.h"
 #include "startup/FrmMenu.h"
 #include "startup/Globals.h"
+#include "storage/Connection.h"
+#include "storage/FileProblems.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
@@ -15,6 +17,8 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace vorane;
@@ -55,6 +59,8 @@ private slots:
     void typingCountsAsAChange();
     void failedSaveSaysSoAndKeepsTheGrid_data();
     void failedSaveSaysSoAndKeepsTheGrid();
+    void closeUnchangedWritesNothing_data();
+    void closeUnchangedWritesNothing();
     void unloadWritesTheSizeBack();
     void printToPdfThenRestore();
     void failedOrCancelledPrintRestoresAtOnce_data();
@@ -231,21 +237,35 @@ void FileTests::typingCountsAsAChange()
 void FileTests::failedSaveSaysSoAndKeepsTheGrid_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("file removed") << "removed";
-    QTest::newRow("file made read-only") << "readonly";
-    QTest::newRow("write refused midway") << "refused";
+    QTest::addColumn<FileProblem>("reason");
+    QTest::newRow("file removed") << "removed" << FileProblem::Gone;
+    QTest::newRow("file replaced by another") << "replaced" << FileProblem::Replaced;
+    QTest::newRow("file made read-only") << "readonly" << FileProblem::ReadOnly;
+    QTest::newRow("another program holds the file") << "locked" << FileProblem::InUse;
+    QTest::newRow("write refused midway") << "refused" << FileProblem::Other;
 }
 
 void FileTests::failedSaveSaysSoAndKeepsTheGrid()
 {
     QFETCH(QString, fault);
+    QFETCH(FileProblem, reason);
+    Connection::setDefaultBusyTimeout(50);
     frmVorane *window = m_fixture.openGrid(7, 7, {{600, QStringLiteral("K")}});
+    Connection::setDefaultBusyTimeout(Connection::BusyTimeoutMs);
     m_fixture.press(window, 1);
     window->Text2[1]->setText(QStringLiteral("a"));
     window->grid().setText(600, QString());
-    if (fault == QLatin1String("removed"))
+    QSqlDatabase holder;
+    if (fault == QLatin1String("removed")) {
         QVERIFY(QFile::remove(m_fixture.gridPath));
-    else if (fault == QLatin1String("readonly"))
+    } else if (fault == QLatin1String("replaced")) {
+        const QString other = test::makeGrid(*m_fixture.dir, QStringLiteral("autre.mdb"));
+        QVERIFY(QFile::remove(m_fixture.gridPath) && QFile::rename(other, m_fixture.gridPath));
+    } else if (fault == QLatin1String("locked")) {
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(m_fixture.gridPath);
+        QVERIFY(holder.open() && QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    } else if (fault == QLatin1String("readonly"))
         QVERIFY(QFile::setPermissions(m_fixture.gridPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     else
         QVERIFY(test::execOn(m_fixture.gridPath, QStringLiteral(
@@ -257,8 +277,9 @@ void FileTests::failedSaveSaysSoAndKeepsTheGrid()
     QCOMPARE(m_fixture.dialogs->shown[0].title, QStringLiteral("ERREUR"));
     QVERIFY(m_fixture.dialogs->shown[0].text.contains(m_fixture.gridPath));
     QVERIFY(m_fixture.dialogs->shown[0].text.contains(QStringLiteral("n'a pas été enregistrée")));
+    QVERIFY2(m_fixture.dialogs->shown[0].text.endsWith(QLatin1Char('\n') + fileproblems::reasonText(reason)), qPrintable(m_fixture.dialogs->shown[0].text));
     QCOMPARE(window->Modified, 1);
-    if (fault != QLatin1String("removed")) {
+    if (fault == QLatin1String("readonly") || fault == QLatin1String("refused")) {
         // One transaction: not even the records before the failing one changed.
         QCOMPARE(m_fixture.storedCell(1), QString());
         QCOMPARE(m_fixture.storedCell(600), QStringLiteral("K"));
@@ -278,6 +299,42 @@ void FileTests::failedSaveSaysSoAndKeepsTheGrid()
     requestClose(window, Trigger::CloseBox);
     QVERIFY(ui::loaded<frmVorane>());
     QCOMPARE(window->Modified, 1);
+    if (holder.isValid()) {
+        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
+}
+
+// Closing a grid the user did not change, or whose changes the user turned down, writes
+// nothing and says nothing, even when its file cannot be written.
+void FileTests::closeUnchangedWritesNothing_data()
+{
+    QTest::addColumn<Trigger>("trigger");
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("unchanged, quit image") << Trigger::QuitImage << false;
+    QTest::newRow("unchanged, close box") << Trigger::CloseBox << false;
+    QTest::newRow("changed, answered Non") << Trigger::QuitImage << true;
+}
+
+void FileTests::closeUnchangedWritesNothing()
+{
+    QFETCH(Trigger, trigger);
+    QFETCH(bool, changed);
+    frmVorane *window = m_fixture.openGrid(9, 8);
+    QVERIFY(QFile::setPermissions(m_fixture.gridPath, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = test::fileHash(m_fixture.gridPath);
+    if (changed) {
+        m_fixture.press(window, 1);
+        QTest::keyClicks(window->Text2[1], QStringLiteral("z"));
+        m_fixture.dialogs->answers = {ui::Answer::No};
+    }
+    requestClose(window, trigger);
+    QCOMPARE(m_fixture.dialogs->shown.size(), changed ? 1 : 0);
+    QVERIFY(!ui::loaded<frmVorane>());
+    QVERIFY(ui::loaded<frmMenu>());
+    QCOMPARE(test::fileHash(m_fixture.gridPath), before);
 }
 
 void FileTests::unloadWritesTheSizeBack()

@@ -1,5 +1,5 @@
-// Saving into a grid that cannot be written: the save fails with a message naming the
-// file, the file keeps its previous save whole, and once the obstacle is gone the same
+// Saving into a grid that cannot be written: the save fails with the reason in plain
+// words, the file keeps its previous save whole, and once the obstacle is gone the same
 // open grid saves again.
 #include "RobustnessFixtures.h"
 
@@ -84,6 +84,8 @@ class UnwritableTests : public QObject {
 private slots:
     void failedSaveKeepsThePreviousOne_data();
     void failedSaveKeepsThePreviousOne();
+    void movedFileRefusesTheSave_data();
+    void movedFileRefusesTheSave();
     void cleanup();
 
 private:
@@ -100,18 +102,20 @@ void UnwritableTests::cleanup()
 void UnwritableTests::failedSaveKeepsThePreviousOne_data()
 {
     QTest::addColumn<Obstacle>("obstacle");
-    QTest::newRow("read-only connection") << Obstacle::ReadOnlyConnection;
-    QTest::newRow("disk full") << Obstacle::DiskFull;
-    QTest::newRow("another writer holds the file") << Obstacle::WriterHoldsLock;
-    QTest::newRow("another reader holds the file") << Obstacle::ReaderHoldsLock;
-    QTest::newRow("immutable before opening") << Obstacle::ImmutableBeforeOpen;
-    QTest::newRow("immutable after opening") << Obstacle::ImmutableAfterOpen;
-    QTest::newRow("immutable folder") << Obstacle::ImmutableFolder;
+    QTest::addColumn<FileProblem>("reason");
+    QTest::newRow("read-only connection") << Obstacle::ReadOnlyConnection << FileProblem::ReadOnly;
+    QTest::newRow("disk full") << Obstacle::DiskFull << FileProblem::DiskFull;
+    QTest::newRow("another writer holds the file") << Obstacle::WriterHoldsLock << FileProblem::InUse;
+    QTest::newRow("another reader holds the file") << Obstacle::ReaderHoldsLock << FileProblem::InUse;
+    QTest::newRow("immutable before opening") << Obstacle::ImmutableBeforeOpen << FileProblem::ReadOnly;
+    QTest::newRow("immutable after opening") << Obstacle::ImmutableAfterOpen << FileProblem::ReadOnly;
+    QTest::newRow("immutable folder") << Obstacle::ImmutableFolder << FileProblem::ReadOnly;
 }
 
 void UnwritableTests::failedSaveKeepsThePreviousOne()
 {
     QFETCH(Obstacle, obstacle);
+    QFETCH(FileProblem, reason);
     QTemporaryDir dir;
     const QString path = test::makeGrid(dir);
     const bool immutable = obstacle == Obstacle::ImmutableBeforeOpen || obstacle == Obstacle::ImmutableAfterOpen
@@ -135,9 +139,9 @@ void UnwritableTests::failedSaveKeepsThePreviousOne()
     DataControl cases(schema::Cases);
     cases.setDatabaseName(path);
     QVERIFY(cases.open(obstacle == Obstacle::ReadOnlyConnection ? Connection::Mode::ReadOnly : Connection::Mode::ReadWrite));
-    QSqlQuery setting(cases.connection()->db());
     // Waiting for a busy file is the connection's normal behaviour; a short wait keeps the test quick.
-    QVERIFY(setting.exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+    cases.connection()->setBusyTimeout(100);
+    QSqlQuery setting(cases.connection()->db());
     if (obstacle == Obstacle::DiskFull) {
         QVERIFY(setting.exec(QStringLiteral("PRAGMA page_count")) && setting.next());
         QVERIFY(setting.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(setting.value(0).toInt())));
@@ -158,7 +162,8 @@ void UnwritableTests::failedSaveKeepsThePreviousOne()
     const QStringList next = cellsOf(QStringLiteral("N"), obstacle == Obstacle::DiskFull ? 3000 : 1);
     const Status written = gridfile::writeCellRecords(cases, next);
     QVERIFY2(!written, "a save that could not be written was reported as done");
-    QVERIFY2(written.message.contains(QFileInfo(path).fileName()), qPrintable(written.message));
+    QCOMPARE(written.problem, reason);
+    QCOMPARE(written.message, fileproblems::reasonText(reason));
 
     // The obstacle goes away: the file holds the previous save whole.
     lock.reset();
@@ -186,6 +191,37 @@ void UnwritableTests::failedSaveKeepsThePreviousOne()
     content = test::readGrid(path);
     QCOMPARE(content.integrity, QStringLiteral("ok"));
     QCOMPARE(content.cells, next);
+}
+
+// SQLite would save without a word into a grid deleted or replaced since it was opened:
+// the old file lives on unseen and the save is lost. The save is refused, and says why.
+void UnwritableTests::movedFileRefusesTheSave_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<FileProblem>("reason");
+    QTest::newRow("deleted") << false << FileProblem::Gone;
+    QTest::newRow("replaced by another grid") << true << FileProblem::Replaced;
+}
+
+void UnwritableTests::movedFileRefusesTheSave()
+{
+    QFETCH(bool, replaced);
+    QFETCH(FileProblem, reason);
+    QTemporaryDir dir;
+    const QString path = test::makeGrid(dir);
+    const QString other = test::makeGrid(dir, QStringLiteral("autre.mdb"));
+    DataControl cases(schema::Cases);
+    cases.setDatabaseName(path);
+    QVERIFY(cases.open());
+
+    QVERIFY(QFile::remove(path));
+    if (replaced)
+        QVERIFY(QFile::rename(other, path));
+    const QByteArray before = test::fileState(path);
+    const Status written = gridfile::writeCellRecords(cases, cellsOf(QStringLiteral("N")));
+    QVERIFY2(!written, "a save into a file no longer there was reported as done");
+    QCOMPARE(written.problem, reason);
+    QCOMPARE(test::fileState(path), before);
 }
 
 int runUnwritableTests(int argc, char **argv)

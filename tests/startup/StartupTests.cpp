@@ -4,10 +4,13 @@
 #include "startup/FrmMenu.h"
 #include "startup/FrmVerHor.h"
 #include "startup/Globals.h"
+#include "storage/Connection.h"
+#include "storage/FileProblems.h"
 #include "storage/Schema.h"
 #include "support/TestSupport.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
+#include "ui/Messages.h"
 #include "words/FrmDic.h"
 #include "words/FrmMot.h"
 
@@ -16,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace vorane;
@@ -47,6 +52,7 @@ private slots:
     void openRefusesWhatIsNotAGrid_data();
     void openRefusesWhatIsNotAGrid();
     void openShowsTheWaitWindow();
+    void openOfAGridInUseSaysSo();
     void sideWindowsAreSingleInstances();
     void clickBorderGoesAfter300ms();
     void sizeDialogShowsTheStoredSizeAndWritesTheChoice();
@@ -197,6 +203,42 @@ void StartupTests::openShowsTheWaitWindow()
     QVERIFY(ui::loaded<frmVorane>());
     QVERIFY(ui::loaded<frmAtt>());
     QVERIFY(!ui::loaded<frmMenu>());
+}
+
+// Another program holds the grid locked: Open waits for it with the hourglass, then says
+// the grid is in use, which an empty or foreign file never is.
+void StartupTests::openOfAGridInUseSaysSo()
+{
+    const QString path = test::makeGrid(*m_dir);
+    QList<Qt::CursorShape> duringWait;
+    fileproblems::setLockWaitNotifier([&](bool waiting) {
+        ui::showHourglass(waiting);
+        duringWait << (QGuiApplication::overrideCursor() ? QGuiApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+    });
+    Connection::setDefaultBusyTimeout(50);
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        m_dialogs->fileNames.push_back(path);
+        ui::show<frmMenu>()->Image[2]->click();
+        QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    Connection::setDefaultBusyTimeout(Connection::BusyTimeoutMs);
+    fileproblems::setLockWaitNotifier(nullptr);
+
+    QCOMPARE(duringWait.value(0), Qt::WaitCursor);
+    QCOMPARE(duringWait.value(1), Qt::ArrowCursor);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].title, QStringLiteral("ERREUR"));
+    QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("E2 5 Erreur fichier.\n« %1 » est utilisé par un autre programme. "
+                                                      "Fermez-le, puis ouvrez la vorane de nouveau.").arg(QDir::toNativeSeparators(path)));
+    QVERIFY(ui::loaded<frmMenu>());
+    QVERIFY(!ui::loaded<frmVorane>());
 }
 
 void StartupTests::sideWindowsAreSingleInstances()

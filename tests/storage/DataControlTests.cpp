@@ -3,6 +3,8 @@
 #include "support/TestSupport.h"
 
 #include "storage/DataControl.h"
+#include "storage/FileProblems.h"
+#include "storage/GridFile.h"
 #include "storage/Schema.h"
 
 #include <QDir>
@@ -28,6 +30,11 @@ private slots:
     void writeBack();
     void pendingValueNotWrittenPastEnd();
     void failedWriteBackStaysOnItsRecord();
+    void unchangedValueWritesNothing();
+    void emptyStoredAsEmptyText_data();
+    void emptyStoredAsEmptyText();
+    void lockWaitIsAnnounced_data();
+    void lockWaitIsAnnounced();
     void deleteThenFollowingRecord();
     void deleteAtEndFails();
     void addRecordAtEnd();
@@ -164,7 +171,8 @@ void DataControlTests::pendingValueNotWrittenPastEnd()
     QCOMPARE(test::columnOn(path, QStringLiteral("SELECT \"N ligne\" FROM Parametres")), QStringList{QStringLiteral("7")});
 }
 
-// A value the file refused belongs to its record: it must not follow the cursor onto the next one.
+// A value the file refused belongs to its record: it must not follow the cursor onto the
+// next one, nor be dropped; it shows on its record and is written once the file takes it.
 void DataControlTests::failedWriteBackStaysOnItsRecord()
 {
     const QString path = test::makeGrid(m_dir);
@@ -176,14 +184,108 @@ void DataControlTests::failedWriteBackStaysOnItsRecord()
     cases.setValue(schema::TextField, QStringLiteral("Z"));
     const Status moved = cases.moveNext();
     QVERIFY(!moved);
-    QVERIFY(!moved.message.isEmpty());
+    QCOMPARE(moved.message, fileproblems::reasonText(FileProblem::Other)); // French, no driver text
+    QCOMPARE(cases.position(), 1);
     QCOMPARE(cases.value(schema::TextField), QString());
+    QVERIFY(cases.moveNext()); // a plain move does not try it again
+    QVERIFY(cases.hasPendingValue());
+    QCOMPARE(cases.pendingPositions(), QList<int>{0});
+    QVERIFY(cases.moveFirst());
+    QCOMPARE(cases.value(schema::TextField), QStringLiteral("Z"));
+
+    QVERIFY(!cases.writeBack());
+    QVERIFY(test::execOn(path, QStringLiteral("DROP TRIGGER refuse")));
     QVERIFY(cases.moveNext());
-    QVERIFY(cases.unload());
+    QVERIFY(cases.writeBack());
+    QVERIFY(!cases.hasPendingValue());
     const QStringList stored = test::casesOn(path);
-    QCOMPARE(stored.value(0), QString());
+    QCOMPARE(stored.value(0), QStringLiteral("Z"));
     QCOMPARE(stored.value(1), QString());
-    QCOMPARE(stored.value(2), QString());
+}
+
+// Only a change reaches the file: a value equal to the stored one writes nothing, so a
+// read-only file closed unchanged has nothing to refuse.
+void DataControlTests::unchangedValueWritesNothing()
+{
+    const QString path = test::makeGrid(m_dir);
+    DataControl parametres(schema::Parametres);
+    parametres.setDatabaseName(path);
+    QVERIFY(parametres.open());
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    parametres.setValue(schema::RowsField, QStringLiteral("7"));
+    parametres.setValue(schema::ColumnsField, QStringLiteral("7"));
+    const Status unchanged = parametres.writeBack();
+    QVERIFY2(unchanged, qPrintable(unchanged.message));
+    parametres.setValue(schema::RowsField, QStringLiteral("9"));
+    const Status changed = parametres.writeBack();
+    QVERIFY(!changed);
+    QCOMPARE(changed.problem, FileProblem::ReadOnly);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+}
+
+// Every empty value is stored as empty text, whichever way it became empty.
+void DataControlTests::emptyStoredAsEmptyText_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("null text") << QString();
+    QTest::newRow("empty text") << QStringLiteral("");
+}
+
+void DataControlTests::emptyStoredAsEmptyText()
+{
+    QFETCH(QString, value);
+    const QString path = test::makeGrid(m_dir);
+    QVERIFY(test::execOn(path, QStringLiteral("UPDATE Cases SET Texte = 'A'")));
+    DataControl cases(schema::Cases);
+    cases.setDatabaseName(path);
+    QVERIFY(cases.open());
+    cases.setValue(schema::TextField, value);
+    QVERIFY(cases.moveNext());
+    QStringList cells;
+    for (int k = 0; k < schema::CellCount; ++k)
+        cells << QStringLiteral("B");
+    cells[1] = value;
+    QVERIFY(gridfile::writeCellRecords(cases, cells));
+    DataControl defH(schema::DefH);
+    defH.setDatabaseName(path);
+    QVERIFY(defH.open());
+    QVERIFY(defH.addRecord({{schema::DefHField, value}}));
+    QCOMPARE(test::columnOn(path, QStringLiteral("SELECT typeof(Texte) FROM Cases WHERE rowid <= 2")),
+             (QStringList{QStringLiteral("text"), QStringLiteral("text")}));
+    QCOMPARE(test::queryOn(path, QStringLiteral("SELECT typeof(\"Définitions horizontales\") FROM DefH ORDER BY rowid DESC LIMIT 1")).toString(),
+             QStringLiteral("text"));
+}
+
+// A write that must wait for another program's lock says so while it waits, then says it
+// is over; one that needs no wait says nothing.
+void DataControlTests::lockWaitIsAnnounced_data()
+{
+    QTest::addColumn<bool>("locked");
+    QTest::newRow("another program holds the file") << true;
+    QTest::newRow("the file is free") << false;
+}
+
+void DataControlTests::lockWaitIsAnnounced()
+{
+    QFETCH(bool, locked);
+    const QString path = test::makeGrid(m_dir);
+    DataControl cases(schema::Cases);
+    cases.setDatabaseName(path);
+    QVERIFY(cases.open());
+    QList<bool> announced;
+    fileproblems::setLockWaitNotifier([&](bool waiting) { announced << waiting; });
+    Status written;
+    auto write = [&] {
+        cases.setValue(schema::TextField, QStringLiteral("R"));
+        written = cases.writeBack();
+    };
+    if (locked)
+        QVERIFY(test::whileAnotherWriterHolds(path, QStringLiteral("UPDATE Cases SET Texte = 'W' WHERE rowid = 700"), 300, write));
+    else
+        write();
+    fileproblems::setLockWaitNotifier(nullptr);
+    QVERIFY2(written, qPrintable(written.message));
+    QCOMPARE(announced, locked ? (QList<bool>{true, false}) : QList<bool>{});
 }
 
 void DataControlTests::deleteThenFollowingRecord()
