@@ -43,10 +43,10 @@ Case largestList(const Dictionary &dictionary, int length)
     const WordColumn &column = dictionary.column(length);
     int bestPosition = 0, bestLetter = 0;
     size_t best = 0;
-    for (int k = 0; k < length && k < static_cast<int>(column.positions.size()); ++k)
-        for (int letter = 0; letter < 26; ++letter)
-            if (column.positions[k][letter].size() > best) {
-                best = column.positions[k][letter].size();
+    for (int k = 0; k < length && !column.empty(); ++k)
+        for (int letter = 0; letter < WordColumn::LetterCount; ++letter)
+            if (column.posting(k, letter).count > best) {
+                best = column.posting(k, letter).count;
                 bestPosition = k;
                 bestLetter = letter;
             }
