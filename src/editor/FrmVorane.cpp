@@ -3,6 +3,7 @@
 
 #include "editor/GridCell.h"
 #include "editor/ResultListView.h"
+#include "words/PatternMatcher.h"
 #include "words/WordListModel.h"
 #include "startup/FrmAtt.h"
 #include "startup/FrmMenu.h"
@@ -83,6 +84,8 @@ frmVorane::frmVorane()
     buildLists();
     buildHiddenControls();
     setFocusOrder();
+    // The controls at 9420 twips or more lie beyond the right edge at every width.
+    ui::fitWindowFonts(this, ui::tw(9420));
 
     m_grid.onCellChanged = [this](int index) { Text2[index]->showCell(m_grid.cell(index)); };
 
@@ -190,6 +193,8 @@ void frmVorane::buildLists()
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         ui::setColours(label, colours::Grey, colours::Magenta);
         place(label, 120, top, width, 255);
+        // Room for the counts of the longest columns (tens of thousands of words).
+        ui::setRoomFor(label, {countCaption(99999)});
         label->setMouseTracking(true);
         label->installEventFilter(this);
         return label;

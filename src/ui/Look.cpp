@@ -5,13 +5,18 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vorane::ui {
 
@@ -67,20 +72,102 @@ void setColours(QWidget *widget, Colour back, Colour text)
     setTextColour(widget, text);
 }
 
+void setWindowBackColour(QWidget *window, Colour back)
+{
+    QPalette palette = window->palette();
+    const QColor colour = toQColor(back);
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+namespace {
+
+const char *const DesignPoints = "voraneDesignPoints";
+const char *const FontFactor = "voraneFontFactor";
+const char *const RoomFor = "voraneRoomFor";
+
+// The designs' fonts are not on a free system; Liberation's three families have the
+// widths of the Arial, Times and Courier families, close to the designs'.
+void substituteStandIns()
+{
+    static const bool done = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("MS Serif"), {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"), QStringLiteral("DejaVu Serif")});
+        QFont::insertSubstitutions(QStringLiteral("Lucida Console"), {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"), QStringLiteral("DejaVu Sans Mono")});
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// The widest of a control's texts in a font, and the pixels the control has for it;
+// room 0 for a control whose text is not measured here.
+struct TextRoom {
+    int width = 0;
+    int room = 0;
+};
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+TextRoom textRoom(const QWidget *control, const QFont &font)
+{
+    QStringList texts = control->property(RoomFor).toStringList();
+    TextRoom result;
+    if (const auto *label = qobject_cast<const QLabel *>(control)) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText)
+            return {};
+        texts << label->text();
+        result.room = label->contentsRect().width() - 2 * label->margin();
+    } else if (const auto *button = qobject_cast<const QPushButton *>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        texts << button->text();
+        result.room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    } else if (const auto *list = qobject_cast<const QListView *>(control)) {
+        // The item text keeps a focus margin on each side; the scroll bar may come.
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        result.room = list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) - 2 * margin;
+    } else {
+        return {};
+    }
+    const QFontMetrics metrics(font);
+    for (const QString &text : std::as_const(texts))
+        result.width = std::max(result.width, widestLine(metrics, text));
+    return result;
+}
+
+double designPoints(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (const QVariant points = w->property(DesignPoints); points.isValid())
+            return points.toDouble();
+    return widget->font().pointSizeF();
+}
+
+QFont scaled(const QWidget *widget, double factor)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(designPoints(widget) * factor);
+    return font;
+}
+
+} // namespace
+
 QFont designFont(const QString &family, double points, bool bold, bool italic, bool underline)
 {
-    const QString lower = family.toLower();
-    QFont font;
-    if (lower.contains(QLatin1String("lucida console"))) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
-    } else if (lower.contains(QLatin1String("serif")) && !lower.contains(QLatin1String("sans"))) {
-        font.setFamilies({QStringLiteral("MS Serif"), QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("serif")});
-        font.setStyleHint(QFont::Serif);
-    } else {
-        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
-        font.setStyleHint(QFont::SansSerif);
-    }
+    substituteStandIns();
+    QFont font(family);
+    font.setStyleHint(family.contains(QLatin1String("Lucida"), Qt::CaseInsensitive) ? QFont::TypeWriter
+                      : family.contains(QLatin1String("Sans"), Qt::CaseInsensitive)  ? QFont::SansSerif
+                                                                                      : QFont::Serif);
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
@@ -88,13 +175,48 @@ QFont designFont(const QString &family, double points, bool bold, bool italic, b
     return font;
 }
 
-void fitText(QLabel *label)
+void setRoomFor(QWidget *control, const QStringList &texts)
 {
-    QFont font = label->font();
-    const int room = label->contentsRect().width() - 2;
-    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    label->setFont(font);
+    control->setProperty(RoomFor, texts);
+}
+
+double fitWindowFonts(QWidget *window, int seenWidth)
+{
+    if (seenWidth <= 0)
+        seenWidth = window->width();
+    // Every widget with a font of its own keeps its design size; the others follow theirs.
+    QList<QWidget *> owners{window};
+    for (QWidget *child : window->findChildren<QWidget *>())
+        if (child->testAttribute(Qt::WA_SetFont) && !child->isWindow())
+            owners << child;
+    for (QWidget *owner : std::as_const(owners))
+        if (!owner->property(DesignPoints).isValid())
+            owner->setProperty(DesignPoints, owner->font().pointSizeF());
+
+    QList<QWidget *> controls;
+    for (QWidget *child : window->findChildren<QWidget *>())
+        if (!child->isWindow() && child->mapTo(window, QPoint(0, 0)).x() < seenWidth)
+            controls << child;
+    const auto fitsAt = [&controls](double factor) {
+        for (const QWidget *control : controls) {
+            // One pixel spare: glyphs may reach a little beyond their advance.
+            const TextRoom t = textRoom(control, scaled(control, factor));
+            if (t.room > 0 && t.width > t.room - 1)
+                return false;
+        }
+        return true;
+    };
+    double factor = 1.0;
+    while (factor > 0.5 && !fitsAt(factor))
+        factor -= 0.01;
+
+    const QVariant current = window->property(FontFactor);
+    if (!current.isValid() || std::abs(current.toDouble() - factor) > 1e-9) {
+        window->setProperty(FontFactor, factor);
+        for (QWidget *owner : std::as_const(owners))
+            owner->setFont(scaled(owner, factor));
+    }
+    return factor;
 }
 
 void centre(QWidget *window)

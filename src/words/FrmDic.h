@@ -17,9 +17,8 @@ namespace vorane {
 
 class WordListModel;
 
-// Gives a word list the design font, narrowed until the widest of its words fits beside
-// the scroll bar: the designs were made for a narrower font than most systems have.
-void fitListFont(QListView *list, const WordListModel &words);
+// The widest of a list's words in a font: the room a word window keeps for its list.
+QString widestWord(const WordListModel &words, const QFont &font);
 
 // Window and list widths, in twips, for a chosen length (0: none chosen yet).
 struct DicWidths {

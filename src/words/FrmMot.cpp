@@ -54,6 +54,8 @@ QLabel *makeCountLabel(QWidget *parent, const char *name, double x, double y)
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid black; }")
                              .arg(ui::toQColor(colours::Magenta).name()));
     place(label, x, y, 795, 255);
+    // Room for the counts of the longest columns (tens of thousands of words).
+    ui::setRoomFor(label, {countCaption(99999)});
     return label;
 }
 
@@ -70,16 +72,10 @@ QListView *makeList(QWidget *parent, const char *name, WordListModel *model, dou
     return list;
 }
 
-// Narrows a label's font until its text fits the label's designed width: the designs were
-// made for a narrower font than the sans-serif fonts most systems have.
-void fitText(QLabel *label, const QString &text)
+// A list keeps room for its widest word.
+void keepRoom(QListView *list, const WordListModel &words)
 {
-    QFont font = ui::designFont(QStringLiteral("MS Sans Serif"), 8.25);
-    const int room = label->contentsRect().width() - 2;
-    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    label->setFont(font);
-    label->setText(text);
+    ui::setRoomFor(list, {widestWord(words, list->font())});
 }
 
 // The mouse pointer is the hourglass while a search runs.
@@ -99,6 +95,7 @@ frmMot::frmMot()
     setWindowTitle(QStringLiteral("Utilitaire de recherche de mots."));
     setFixedSize(ui::tw(7905), ui::tw(5385));
     setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    ui::setWindowBackColour(this, colours::Grey);
 
     buildPatternFrame();
     buildResultsFrame();
@@ -122,6 +119,7 @@ frmMot::frmMot()
     cmdFocus = new QPushButton(QStringLiteral("Focus"), this);
     cmdFocus->setObjectName(QStringLiteral("cmdFocus"));
     place(cmdFocus, 7920, 780, 795, 375);
+    ui::fitWindowFonts(this);
 
     // Load step: centre, open the dictionary, list the lengths.
     ui::centre(this);
@@ -142,11 +140,10 @@ void frmMot::buildPatternFrame()
 
     const char *captions[] = {"Longueur", "du  mot "};
     for (int i = 2; i <= 3; ++i) {
-        Label5[i] = new QLabel(Frame1);
+        Label5[i] = new QLabel(QLatin1String(captions[i - 2]), Frame1);
         Label5[i]->setObjectName(QStringLiteral("Label5_%1").arg(i));
         Label5[i]->setAlignment(Qt::AlignCenter);
         place(Label5[i], 120, i == 2 ? 300 : 900, 735, 255);
-        fitText(Label5[i], QLatin1String(captions[i - 2]));
     }
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -193,16 +190,14 @@ void frmMot::buildResultsFrame()
 {
     Frame2 = makeFrame(this, "Frame2", 120, 1440, 5775, 3795);
 
-    Label7 = new QLabel(Frame2);
+    Label7 = new QLabel(QStringLiteral("Résultat de la recherche:"), Frame2);
     Label7->setObjectName(QStringLiteral("Label7"));
     place(Label7, 180, 240, 1815, 195);
-    fitText(Label7, QStringLiteral("Résultat de la recherche:"));
     Label3 = makeCountLabel(Frame2, "Label3", 2040, 180);
 
-    Label6 = new QLabel(Frame2);
+    Label6 = new QLabel(QStringLiteral("Recherche précédente:"), Frame2);
     Label6->setObjectName(QStringLiteral("Label6"));
     place(Label6, 2940, 240, 1815, 195);
-    fitText(Label6, QStringLiteral("Recherche précédente:"));
     Label4 = makeCountLabel(Frame2, "Label4", 4860, 180);
 
     ResultList = new WordListModel(this);
@@ -296,8 +291,8 @@ void frmMot::recherche()
     const std::shared_ptr<const Dictionary> dictionary = m_dictionary.usable(this);
     Hourglass busy;
     PreviousResultList->copyFrom(*ResultList);
-    List2->setFont(List1->font());
-    fitText(Label4, Label3->text());
+    keepRoom(List2, *PreviousResultList);
+    Label4->setText(Label3->text());
     ResultList->clear();
     const int length = static_cast<int>(WordLength);
     std::vector<std::uint32_t> found;
@@ -305,8 +300,9 @@ void frmMot::recherche()
         found = PatternMatch(dictionary->column(length), pattern(), length);
     const auto count = static_cast<qsizetype>(found.size());
     ResultList->setWords(dictionary, length, std::move(found));
-    fitListFont(List1, *ResultList);
-    fitText(Label3, countCaption(count));
+    keepRoom(List1, *ResultList);
+    Label3->setText(countCaption(count));
+    ui::fitWindowFonts(this);
     cmdRecherche->setEnabled(false);
 }
 
