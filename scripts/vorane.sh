@@ -17,8 +17,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 packages=(
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
-    wfrench sqlite3 fonts-dejavu-core
-    xvfb xauth poppler-utils
+    wfrench sqlite3 fonts-dejavu-core fonts-liberation2
+    xvfb xauth poppler-utils openbox xdotool wmctrl
 )
 
 install_missing() {
