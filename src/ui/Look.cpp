@@ -146,10 +146,8 @@ TextRoom textRoom(const QWidget *control, const QFont &font)
 
 double designPoints(const QWidget *widget)
 {
-    for (const QWidget *w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget())
-        if (const QVariant points = w->property(DesignPoints); points.isValid())
-            return points.toDouble();
-    return widget->font().pointSizeF();
+    const QVariant points = widget->property(DesignPoints);
+    return points.isValid() ? points.toDouble() : widget->font().pointSizeF();
 }
 
 QFont scaled(const QWidget *widget, double factor)
@@ -164,10 +162,15 @@ QFont scaled(const QWidget *widget, double factor)
 QFont designFont(const QString &family, double points, bool bold, bool italic, bool underline)
 {
     substituteStandIns();
-    QFont font(family);
-    font.setStyleHint(family.contains(QLatin1String("Lucida"), Qt::CaseInsensitive) ? QFont::TypeWriter
-                      : family.contains(QLatin1String("Sans"), Qt::CaseInsensitive)  ? QFont::SansSerif
-                                                                                      : QFont::Serif);
+    // The design's own spelling, whatever the case it is asked in.
+    QString name = family;
+    for (const char *design : {"MS Sans Serif", "MS Serif", "Lucida Console"})
+        if (family.compare(QLatin1String(design), Qt::CaseInsensitive) == 0)
+            name = QLatin1String(design);
+    QFont font(name);
+    font.setStyleHint(name.contains(QLatin1String("Lucida"), Qt::CaseInsensitive) ? QFont::TypeWriter
+                      : name.contains(QLatin1String("Sans"), Qt::CaseInsensitive)  ? QFont::SansSerif
+                                                                                    : QFont::Serif);
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
@@ -184,19 +187,23 @@ double fitWindowFonts(QWidget *window, int seenWidth)
 {
     if (seenWidth <= 0)
         seenWidth = window->width();
-    // Every widget with a font of its own keeps its design size; the others follow theirs.
-    QList<QWidget *> owners{window};
+    // Style sheets (the count labels' borders) take their room only once polished.
+    window->ensurePolished();
+    // Each widget's design size is the size it has at the first fitting, before any
+    // scaling. Every widget then gets its scaled font set, not inherited: a widget with a
+    // style sheet keeps the font it had when polished and follows no parent.
+    QList<QWidget *> widgets{window};
     for (QWidget *child : window->findChildren<QWidget *>())
-        if (child->testAttribute(Qt::WA_SetFont) && !child->isWindow())
-            owners << child;
-    for (QWidget *owner : std::as_const(owners))
-        if (!owner->property(DesignPoints).isValid())
-            owner->setProperty(DesignPoints, owner->font().pointSizeF());
+        if (!child->isWindow())
+            widgets << child;
+    for (QWidget *widget : std::as_const(widgets))
+        if (!widget->property(DesignPoints).isValid())
+            widget->setProperty(DesignPoints, widget->font().pointSizeF());
 
     QList<QWidget *> controls;
-    for (QWidget *child : window->findChildren<QWidget *>())
-        if (!child->isWindow() && child->mapTo(window, QPoint(0, 0)).x() < seenWidth)
-            controls << child;
+    for (QWidget *widget : std::as_const(widgets))
+        if (widget != window && widget->mapTo(window, QPoint(0, 0)).x() < seenWidth)
+            controls << widget;
     const auto fitsAt = [&controls](double factor) {
         for (const QWidget *control : controls) {
             // One pixel spare: glyphs may reach a little beyond their advance.
@@ -213,8 +220,8 @@ double fitWindowFonts(QWidget *window, int seenWidth)
     const QVariant current = window->property(FontFactor);
     if (!current.isValid() || std::abs(current.toDouble() - factor) > 1e-9) {
         window->setProperty(FontFactor, factor);
-        for (QWidget *owner : std::as_const(owners))
-            owner->setFont(scaled(owner, factor));
+        for (QWidget *widget : std::as_const(widgets))
+            widget->setFont(scaled(widget, factor));
     }
     return factor;
 }

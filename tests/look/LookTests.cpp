@@ -148,6 +148,14 @@ QWidget *LookTests::build(const QString &window)
         ui::OneShot::advance(4000);
         return grid;
     }
+    if (window == QLatin1String("keypad, longest column")) {
+        frmMot *keypad = ui::show<frmMot>();
+        chooseLength(keypad, QStringLiteral("10"));
+        putLetter(keypad, 1, 1);
+        keypad->raz();
+        keypad->recherche(); // every ten-letter word: the most of any length
+        return keypad;
+    }
     if (window.startsWith(QLatin1String("keypad"))) {
         frmMot *keypad = ui::show<frmMot>();
         chooseLength(keypad, QStringLiteral("5"));
@@ -190,7 +198,7 @@ void LookTests::everyCaptionShowsWhole_data()
 {
     QTest::addColumn<QString>("window");
     for (const char *window : {"menu", "wait window", "size dialog", "size dialog loading", "grid window 25 columns",
-                               "grid window 7 columns", "keypad", "keypad letter keys"})
+                               "grid window 7 columns", "keypad", "keypad letter keys", "keypad, longest column"})
         QTest::newRow(window) << QString::fromLatin1(window);
     for (int n = 3; n <= 20; ++n)
         QTest::addRow("Dico %d", n) << QStringLiteral("Dico %1").arg(n);
