@@ -25,13 +25,6 @@ using namespace vorane;
 
 namespace {
 
-void closeAll()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 int widestLine(const QFontMetrics &metrics, const QString &text)
 {
     int widest = 0;
@@ -124,7 +117,7 @@ void LookTests::init()
 
 void LookTests::cleanup()
 {
-    closeAll();
+    test::closeAllWindows();
     m_dialogs.reset();
     m_dir.reset();
 }

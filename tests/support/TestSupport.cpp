@@ -2,7 +2,9 @@
 #include "support/TestSupport.h"
 
 #include "definitions/DefinitionsGrid.h"
+#include "editor/FrmVorane.h"
 #include "storage/DataFiles.h"
+#include "ui/Forms.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -167,6 +169,15 @@ QVariant queryOn(const QString &path, const QString &sql, const QVariantList &va
             return query.value(0);
         return QVariant();
     });
+}
+
+void closeAllWindows()
+{
+    if (frmVorane *grid = ui::loaded<frmVorane>())
+        grid->discard();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace vorane::test

@@ -57,6 +57,9 @@ QByteArray fileHash(const QString &path);
 // would, without leaving the row. False when no editor opens.
 bool typeDefinition(DefinitionsGrid *grid, int row, const QString &text);
 
+// Closes every window; a grid window goes without writing anything back.
+void closeAllWindows();
+
 // Runs an SQL statement on a file directly (fixture set-up); fails the test on error.
 bool execOn(const QString &path, const QString &sql, const QVariantList &values = {});
 // Reads one value with a query on a file directly (checks).
