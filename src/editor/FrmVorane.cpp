@@ -84,8 +84,6 @@ frmVorane::frmVorane()
     buildLists();
     buildHiddenControls();
     setFocusOrder();
-    // The controls at 9420 twips or more lie beyond the right edge at every width.
-    ui::fitWindowFonts(this, ui::tw(9420));
 
     m_grid.onCellChanged = [this](int index) { Text2[index]->showCell(m_grid.cell(index)); };
 
@@ -99,6 +97,10 @@ frmVorane::frmVorane()
             if (now && top != this && top->windowHandle() == now)
                 m_comingFromOurWindow = top->objectName().startsWith(QLatin1String("frm")) && !qobject_cast<QDialog *>(top);
     });
+
+    // One size of type for the window; the controls at 9420 twips or more lie beyond the
+    // right edge at every width.
+    ui::fitWindowFonts(this, ui::tw(9420));
 
     // Load step: centre for the load size, caption, bind the files, arm the two steps.
     ui::centre(this);
