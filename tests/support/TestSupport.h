@@ -57,7 +57,7 @@ QByteArray fileHash(const QString &path);
 // would, without leaving the row. False when no editor opens.
 bool typeDefinition(DefinitionsGrid *grid, int row, const QString &text);
 
-// Closes every window; a grid window goes without writing anything back.
+// Closes all top-level windows (a grid window without any question) and deletes them.
 void closeAllWindows();
 
 // Runs an SQL statement on a file directly (fixture set-up); fails the test on error.
