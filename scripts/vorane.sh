@@ -15,10 +15,11 @@ build=${VORANE_BUILD_DIR:-$root/build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(
+    fonts-liberation2 openbox xdotool wmctrl
     cmake make g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n
-    wfrench sqlite3 fonts-dejavu-core fonts-liberation2
-    xvfb xauth poppler-utils openbox xdotool wmctrl
+    wfrench sqlite3 fonts-dejavu-core
+    xvfb xauth poppler-utils
 )
 
 install_missing() {

@@ -3,7 +3,6 @@
 
 #include "editor/GridCell.h"
 #include "editor/ResultListView.h"
-#include "words/PatternMatcher.h"
 #include "words/WordListModel.h"
 #include "startup/FrmAtt.h"
 #include "startup/FrmMenu.h"
@@ -11,6 +10,7 @@
 #include "startup/Globals.h"
 #include "storage/GridFile.h"
 #include "storage/Schema.h"
+#include "words/PatternMatcher.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"

@@ -6,12 +6,13 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QLabel>
+#include <QMessageBox>
 #include <QPrintDialog>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QPrinter>
 #include <QTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
