@@ -213,11 +213,13 @@ double fitWindowFonts(QWidget *window, int seenWidth)
         }
         return true;
     };
-    double factor = 1.0;
+    // A window keeps the smallest factor it has needed, so that its type does not grow
+    // and shrink again as its texts change (the Dico window's list from length to length).
+    const QVariant current = window->property(FontFactor);
+    double factor = current.isValid() ? current.toDouble() : 1.0;
     while (factor > 0.5 && !fitsAt(factor))
         factor -= 0.01;
 
-    const QVariant current = window->property(FontFactor);
     if (!current.isValid() || std::abs(current.toDouble() - factor) > 1e-9) {
         window->setProperty(FontFactor, factor);
         for (QWidget *widget : std::as_const(widgets))

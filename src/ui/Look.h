@@ -39,7 +39,8 @@ QFont designFont(const QString &family, double points, bool bold = false, bool i
 void setRoomFor(QWidget *control, const QStringList &texts);
 // Where a text of a window does not fit its box, scales every font of the window by one
 // factor, the largest (at most 1) at which every text fits, so that the window keeps one
-// size of type. Call once the controls are built, and again when a text may have grown.
+// size of type. Call once the controls are built, and again when a text may have grown;
+// the factor never grows back.
 // Controls whose left edge is at seenWidth pixels or beyond (default: the window's width)
 // are never seen and need no room. Returns the factor.
 double fitWindowFonts(QWidget *window, int seenWidth = 0);

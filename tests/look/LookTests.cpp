@@ -94,6 +94,7 @@ private slots:
     void everyCaptionShowsWhole();
     void oneSizeOfTypePerWindow_data();
     void oneSizeOfTypePerWindow();
+    void dicoKeepsItsTypeFromLengthToLength();
     void windowsWithoutAGivenColourAreGrey_data();
     void windowsWithoutAGivenColourAreGrey();
     void messageBoxKeepsTheLinesAsWritten();
@@ -233,6 +234,22 @@ void LookTests::oneSizeOfTypePerWindow()
         QVERIFY2(other, qPrintable(name));
         QCOMPARE(other->font().pointSizeF(), first->font().pointSizeF());
     }
+}
+
+// Some lengths' longest words need a smaller type than others: once it has shrunk, the
+// window keeps it rather than growing and shrinking as the user goes through the lengths.
+void LookTests::dicoKeepsItsTypeFromLengthToLength()
+{
+    frmDic *dico = ui::show<frmDic>();
+    QList<double> sizes;
+    for (int n = 3; n <= 20; ++n) {
+        dico->chooseLength(n);
+        sizes << dico->Command26->font().pointSizeF();
+    }
+    QVERIFY(std::is_sorted(sizes.rbegin(), sizes.rend()));
+    dico->chooseLength(3);
+    QCOMPARE(dico->Command26->font().pointSizeF(), sizes.last());
+    QCOMPARE(dico->DBList1->font().pointSizeF() / dico->Command26->font().pointSizeF(), 8.25 / 9.75);
 }
 
 void LookTests::windowsWithoutAGivenColourAreGrey_data()
