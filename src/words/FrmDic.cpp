@@ -48,10 +48,8 @@ namespace {
 constexpr int WindowHeight = 6090;
 constexpr int ListLeft = 660, ListTop = 120, ListHeight = 5910;
 
-} // namespace
-
-// From a table of letter widths: a whole column is measured in about a millisecond,
-// where measuring each word as text would take tens.
+// The widest of a list's words in a font, from a table of letter widths: a whole column
+// is measured in about a millisecond, where measuring each word as text would take tens.
 QString widestWord(const WordListModel &words, const QFont &font)
 {
     const QFontMetrics metrics(font);
@@ -79,6 +77,14 @@ QString widestWord(const WordListModel &words, const QFont &font)
         }
     }
     return widestRow < 0 ? QString() : words.wordAt(widestRow);
+}
+
+} // namespace
+
+void fitListFont(QListView *list, const WordListModel &words)
+{
+    ui::setRoomFor(list, {widestWord(words, list->font())});
+    ui::fitWindowFonts(list->window());
 }
 
 frmDic::frmDic()
@@ -151,8 +157,7 @@ void frmDic::chooseLength(int n)
             Words->clear();
     }
     setWidths(dicWidths(n));
-    ui::setRoomFor(DBList1, {widestWord(*Words, DBList1->font())});
-    ui::fitWindowFonts(this);
+    fitListFont(DBList1, *Words);
     for (int k = schema::MinWordLength; k <= schema::MaxWordLength; ++k) {
         QFont font = Command[k]->font();
         font.setBold(k == n);

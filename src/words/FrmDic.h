@@ -17,8 +17,9 @@ namespace vorane {
 
 class WordListModel;
 
-// The widest of a list's words in a font: the room a word window keeps for its list.
-QString widestWord(const WordListModel &words, const QFont &font);
+// Keeps room in a word list for the widest of its words: where that word does not fit
+// beside the scroll bar, the list's window shrinks all its type by one factor.
+void fitListFont(QListView *list, const WordListModel &words);
 
 // Window and list widths, in twips, for a chosen length (0: none chosen yet).
 struct DicWidths {

@@ -72,10 +72,12 @@ QListView *makeList(QWidget *parent, const char *name, WordListModel *model, dou
     return list;
 }
 
-// A list keeps room for its widest word.
-void keepRoom(QListView *list, const WordListModel &words)
+// Shows a text in a label; where it does not fit, the window shrinks all its type by one
+// factor: the designs were made for a narrower font than the stand-ins.
+void fitText(QLabel *label, const QString &text)
 {
-    ui::setRoomFor(list, {widestWord(words, list->font())});
+    label->setText(text);
+    ui::fitWindowFonts(label->window());
 }
 
 // The mouse pointer is the hourglass while a search runs.
@@ -291,8 +293,8 @@ void frmMot::recherche()
     const std::shared_ptr<const Dictionary> dictionary = m_dictionary.usable(this);
     Hourglass busy;
     PreviousResultList->copyFrom(*ResultList);
-    keepRoom(List2, *PreviousResultList);
-    Label4->setText(Label3->text());
+    List2->setFont(List1->font());
+    fitText(Label4, Label3->text());
     ResultList->clear();
     const int length = static_cast<int>(WordLength);
     std::vector<std::uint32_t> found;
@@ -300,9 +302,8 @@ void frmMot::recherche()
         found = PatternMatch(dictionary->column(length), pattern(), length);
     const auto count = static_cast<qsizetype>(found.size());
     ResultList->setWords(dictionary, length, std::move(found));
-    keepRoom(List1, *ResultList);
-    Label3->setText(countCaption(count));
-    ui::fitWindowFonts(this);
+    fitListFont(List1, *ResultList);
+    fitText(Label3, countCaption(count));
     cmdRecherche->setEnabled(false);
 }
 
