@@ -4,7 +4,6 @@
 #include "definitions/DefinitionsGrid.h"
 #include "editor/FrmVorane.h"
 #include "storage/DataFiles.h"
-#include "ui/Forms.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -173,8 +172,9 @@ QVariant queryOn(const QString &path, const QString &sql, const QVariantList &va
 
 void closeAllWindows()
 {
-    if (frmVorane *grid = ui::loaded<frmVorane>())
-        grid->discard();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *grid = qobject_cast<frmVorane *>(w))
+            grid->discard();
     for (QWidget *w : QApplication::topLevelWidgets())
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
