@@ -17,6 +17,7 @@ build=${VORANE_BUILD_DIR:-$root/build}
 jobs=$(nproc 2>/dev/null || echo 2)
 
 packages=(
+    fonts-liberation2 openbox xdotool wmctrl
     cmake make g++ pkg-config
     libsqlite3-dev
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n qt6-svg-dev

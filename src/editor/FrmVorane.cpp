@@ -12,6 +12,7 @@
 #include "startup/Globals.h"
 #include "storage/GridFile.h"
 #include "storage/Schema.h"
+#include "words/PatternMatcher.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
@@ -101,6 +102,10 @@ frmVorane::frmVorane()
             if (now && top != this && top->windowHandle() == now)
                 m_comingFromOurWindow = top->objectName().startsWith(QLatin1String("frm")) && !qobject_cast<QDialog *>(top);
     });
+
+    // One size of type for the window; the controls at 9420 twips or more lie beyond the
+    // right edge at every width.
+    ui::fitWindowFonts(this, ui::tw(9420));
 
     // Load step: centre for the load size, caption, bind the files, arm the two steps.
     ui::centre(this);
@@ -195,6 +200,8 @@ void frmVorane::buildLists()
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         ui::setColours(label, colours::Grey, colours::Magenta);
         place(label, 120, top, width, 255);
+        // Room for the counts of the longest columns (tens of thousands of words).
+        ui::setRoomFor(label, {countCaption(99999)});
         label->setMouseTracking(true);
         label->installEventFilter(this);
         return label;

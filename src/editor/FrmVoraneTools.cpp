@@ -57,6 +57,10 @@ const Tool tools[] = {
 };
 
 const char *const BackgroundHelp = "Cliquez ici pour faire disparaître l'aide.";
+const char *const CountHelp = "Nombre de mots trouvés.";
+const char *const PreviousHelp = "Résultat de la recherche précédente.";
+const char *const ResultHelp = "Affiche le résultat de la recherche.";
+const char *const PickHelp = "Sélectionnez un mot dans la liste.";
 
 } // namespace
 
@@ -74,6 +78,13 @@ void frmVorane::buildToolbar()
         connect(button, &ui::ImageButton::hovered, this, [this, help] { setHelp(help); });
         *members[n - 1] = button;
     }
+    // The help line keeps room for every help text.
+    QStringList helps;
+    for (const char *help : {BackgroundHelp, CountHelp, PreviousHelp, ResultHelp, PickHelp})
+        helps << QString::fromUtf8(help);
+    for (const ToolbarEntry &entry : toolbar)
+        helps << QString::fromUtf8(entry.help);
+    ui::setRoomFor(Label6, helps);
     for (int n = 1; n <= 4; ++n)
         connect(image(n), &ui::ImageButton::clicked, this, [this, n] { pickTool(n); });
     connect(Image5, &ui::ImageButton::clicked, this, &frmVorane::openDefinitions);
@@ -99,9 +110,6 @@ QCursor frmVorane::pointer(const char *fileName) const
 void frmVorane::setHelp(const QString &text)
 {
     Label6->setText(text);
-    // The longer help texts are narrowed to the line's width, from the window's font each time.
-    Label6->setFont(font());
-    ui::fitText(Label6);
 }
 
 void frmVorane::pickTool(int n)
@@ -247,13 +255,13 @@ bool frmVorane::eventFilter(QObject *watched, QEvent *event)
         return true;
     const bool move = event->type() == QEvent::MouseMove || event->type() == QEvent::Enter;
     if (move && watched == Label10)
-        setHelp(QStringLiteral("Nombre de mots trouvés."));
+        setHelp(QString::fromUtf8(CountHelp));
     else if (move && watched == Label11)
-        setHelp(QStringLiteral("Résultat de la recherche précédente."));
+        setHelp(QString::fromUtf8(PreviousHelp));
     else if (move && watched == List1->viewport())
-        setHelp(QStringLiteral("Affiche le résultat de la recherche."));
+        setHelp(QString::fromUtf8(ResultHelp));
     else if (move && watched == List2->viewport())
-        setHelp(QStringLiteral("Résultat de la recherche précédente."));
+        setHelp(QString::fromUtf8(PreviousHelp));
     else if (watched == Label6 && event->type() == QEvent::MouseButtonRelease)
         Label6->hide();
     return QWidget::eventFilter(watched, event);

@@ -41,10 +41,26 @@ void GridCell::showCell(const Cell &cell)
     }
 }
 
+namespace {
+
+// The same event as if made with the left button: every button has the left one's effect
+// on a cell, and the middle one's release would paste the X selection into it.
+QMouseEvent asLeftButton(const QMouseEvent *event)
+{
+    const Qt::MouseButtons held = event->buttons() & ~event->button();
+    const Qt::MouseButtons buttons = event->type() == QEvent::MouseButtonRelease ? Qt::MouseButtons(held & ~Qt::LeftButton)
+                                                                                 : Qt::MouseButtons(held | Qt::LeftButton);
+    return QMouseEvent(event->type(), event->position(), event->scenePosition(), event->globalPosition(), Qt::LeftButton,
+                       buttons, event->modifiers(), event->pointingDevice());
+}
+
+} // namespace
+
 void GridCell::mousePressEvent(QMouseEvent *event)
 {
     m_pressedButton = event->button();
-    QLineEdit::mousePressEvent(event);
+    QMouseEvent left = asLeftButton(event);
+    QLineEdit::mousePressEvent(&left);
     emit pressed(m_index, event->button());
 }
 
@@ -53,7 +69,8 @@ void GridCell::mouseReleaseEvent(QMouseEvent *event)
     const bool click = m_pressedButton == Qt::LeftButton && event->button() == Qt::LeftButton
         && rect().contains(event->position().toPoint());
     m_pressedButton = Qt::NoButton;
-    QLineEdit::mouseReleaseEvent(event);
+    QMouseEvent left = asLeftButton(event);
+    QLineEdit::mouseReleaseEvent(&left);
     if (click)
         emit clicked(m_index);
 }

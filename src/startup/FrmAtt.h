@@ -12,6 +12,10 @@ class frmAtt : public QWidget {
 public:
     frmAtt();
     QLabel *Label3 = nullptr;
+
+protected:
+    // The window stays until the grid window's layout step unloads it.
+    void closeEvent(QCloseEvent *event) override;
 };
 
 } // namespace vorane

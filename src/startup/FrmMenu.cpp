@@ -18,6 +18,7 @@
 #include "words/FrmMot.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
@@ -34,6 +35,7 @@ frmMenu::frmMenu()
     setWindowTitle(QStringLiteral("Vorane"));
     setWindowIcon(QIcon(picture(Picture::WindowIcon)));
     setFixedSize(ui::tw(5445), ui::tw(6375));
+    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
     ui::setBackColour(this, colours::Grey);
 
     Frame1 = new QFrame(this);
@@ -53,10 +55,14 @@ frmMenu::frmMenu()
     Dir1->setObjectName(QStringLiteral("Dir1"));
     Dir1->setText(QDir::currentPath());
     Dir1->hide();
+    // Beyond the right edge, with the window's other unseen controls.
+    Dir1->move(width(), 0);
 
     Timer1 = new ui::OneShot(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &ui::OneShot::timeout, this, &frmMenu::removeBorders);
+
+    ui::fitWindowFonts(this);
 
     // Load step: centre, then fix the globals at the first load only.
     ui::centre(this);
@@ -78,7 +84,6 @@ void frmMenu::buildTitleBlock()
         label->setFont(ui::designFont(QStringLiteral("MS Serif"), 12));
         ui::setColours(label, colours::Grey, colours::WindowText);
         place(label, t.x, t.y, t.w, t.h);
-        ui::fitText(label);
     }
     auto *line6 = new QFrame(Frame1);
     line6->setObjectName(QStringLiteral("Line6"));
@@ -136,7 +141,6 @@ void frmMenu::buildEntries()
         caption->setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 9.75, true, true));
         ui::setTextColour(caption, colours::DarkRed);
         place(caption, 1080, e.labelY, 3555, 315);
-        ui::fitText(caption);
     }
     connect(Image[1], &ui::ImageButton::clicked, this, &frmMenu::newGrid);
     connect(Image[2], &ui::ImageButton::clicked, this, &frmMenu::openGrid);
@@ -213,7 +217,20 @@ void frmMenu::quit()
     // A definition being typed is kept, as closing its window would keep it.
     if (frmDef *definitions = ui::loaded<frmDef>())
         definitions->writeBackPending();
-    QCoreApplication::exit(0);
+    ui::endProgram();
+}
+
+void frmMenu::closeEvent(QCloseEvent *event)
+{
+    // New and Open hand over and unload the menu themselves; any other close (Alt+F4, a
+    // close button some window managers draw anyway) would leave the program without a
+    // window, so it is the menu's way out.
+    if (event->spontaneous()) {
+        event->ignore();
+        quit();
+        return;
+    }
+    event->accept();
 }
 
 } // namespace vorane

@@ -32,6 +32,10 @@ public:
     void dictionary();
     void quit();
 
+protected:
+    // A close request from the window system quits, as the menu's own way out does.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void buildTitleBlock();
     void buildEntries();

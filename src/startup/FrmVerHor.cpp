@@ -28,6 +28,8 @@ frmVerHor::frmVerHor()
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QStringLiteral("Definition de la surface de la vorane"));
     setFixedSize(ui::tw(4170), ui::tw(1920));
+    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    ui::setWindowBackColour(this, colours::Grey);
 
     Label3 = new QLabel(QStringLiteral("Chargement en cours..."), this);
     Label3->setObjectName(QStringLiteral("Label3"));
@@ -64,6 +66,7 @@ frmVerHor::frmVerHor()
     setTabOrder(cmdFermer, cmdAnnuler);
     setTabOrder(cmdAnnuler, Combo1);
     setTabOrder(Combo1, Combo2);
+    ui::fitWindowFonts(this);
 
     Timer1 = new ui::OneShot(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -125,8 +128,22 @@ void frmVerHor::annuler()
     close();
 }
 
+bool frmVerHor::loading() const
+{
+    return Frame1->isHidden();
+}
+
 void frmVerHor::closeEvent(QCloseEvent *event)
 {
+    // A close request from the window system (the dialog has no close box, but Alt+F4
+    // reaches it) does what "Annuler" does while choosing, and nothing while loading.
+    if (event->spontaneous()) {
+        if (loading()) {
+            event->ignore();
+            return;
+        }
+        ui::show<frmMenu>();
+    }
     // Unloading writes the chosen size into the file's size record.
     if (Data1->isOpen()) {
         Data1->setValue(schema::ColumnsField, Combo1->currentText());

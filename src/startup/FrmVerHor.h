@@ -36,6 +36,8 @@ public:
 
     void charger();
     void annuler();
+    // After "Charger": only "Chargement en cours..." shows, and there is no way back.
+    bool loading() const;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

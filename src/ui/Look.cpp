@@ -5,13 +5,18 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QImage>
 #include <QLabel>
+#include <QListView>
 #include <QPalette>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
+#include <QStyleOptionButton>
 #include <QWidget>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vorane::ui {
 
@@ -67,20 +72,105 @@ void setColours(QWidget *widget, Colour back, Colour text)
     setTextColour(widget, text);
 }
 
+void setWindowBackColour(QWidget *window, Colour back)
+{
+    QPalette palette = window->palette();
+    const QColor colour = toQColor(back);
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Button, colour);
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+}
+
+namespace {
+
+const char *const DesignPoints = "voraneDesignPoints";
+const char *const FontFactor = "voraneFontFactor";
+const char *const RoomFor = "voraneRoomFor";
+
+// The designs' fonts are not on a free system; Liberation's three families have the
+// widths of the Arial, Times and Courier families, close to the designs'.
+void substituteStandIns()
+{
+    static const bool done = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans")});
+        QFont::insertSubstitutions(QStringLiteral("MS Serif"), {QStringLiteral("Liberation Serif"), QStringLiteral("Tinos"), QStringLiteral("DejaVu Serif")});
+        QFont::insertSubstitutions(QStringLiteral("Lucida Console"), {QStringLiteral("Liberation Mono"), QStringLiteral("Cousine"), QStringLiteral("DejaVu Sans Mono")});
+        return true;
+    }();
+    Q_UNUSED(done);
+}
+
+// The widest of a control's texts in a font, and the pixels the control has for it;
+// room 0 for a control whose text is not measured here.
+struct TextRoom {
+    int width = 0;
+    int room = 0;
+};
+
+int widestLine(const QFontMetrics &metrics, const QString &text)
+{
+    int widest = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+TextRoom textRoom(const QWidget *control, const QFont &font)
+{
+    QStringList texts = control->property(RoomFor).toStringList();
+    TextRoom result;
+    if (const auto *label = qobject_cast<const QLabel *>(control)) {
+        if (label->wordWrap() || label->textFormat() == Qt::RichText)
+            return {};
+        texts << label->text();
+        result.room = label->contentsRect().width() - 2 * label->margin();
+    } else if (const auto *button = qobject_cast<const QPushButton *>(control)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        texts << button->text();
+        result.room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
+    } else if (const auto *list = qobject_cast<const QListView *>(control)) {
+        // The item text keeps a focus margin on each side; the scroll bar may come.
+        const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+        result.room = list->width() - 2 * list->frameWidth() - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list) - 2 * margin;
+    } else {
+        return {};
+    }
+    const QFontMetrics metrics(font);
+    for (const QString &text : std::as_const(texts))
+        result.width = std::max(result.width, widestLine(metrics, text));
+    return result;
+}
+
+double designPoints(const QWidget *widget)
+{
+    const QVariant points = widget->property(DesignPoints);
+    return points.isValid() ? points.toDouble() : widget->font().pointSizeF();
+}
+
+QFont scaled(const QWidget *widget, double factor)
+{
+    QFont font = widget->font();
+    font.setPointSizeF(designPoints(widget) * factor);
+    return font;
+}
+
+} // namespace
+
 QFont designFont(const QString &family, double points, bool bold, bool italic, bool underline)
 {
-    const QString lower = family.toLower();
-    QFont font;
-    if (lower.contains(QLatin1String("lucida console"))) {
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setFamilies({QStringLiteral("Lucida Console"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Mono"), QStringLiteral("monospace")});
-    } else if (lower.contains(QLatin1String("serif")) && !lower.contains(QLatin1String("sans"))) {
-        font.setFamilies({QStringLiteral("MS Serif"), QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Serif"), QStringLiteral("serif")});
-        font.setStyleHint(QFont::Serif);
-    } else {
-        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"), QStringLiteral("sans-serif")});
-        font.setStyleHint(QFont::SansSerif);
-    }
+    substituteStandIns();
+    // The design's own spelling, whatever the case it is asked in.
+    QString name = family;
+    for (const char *design : {"MS Sans Serif", "MS Serif", "Lucida Console"})
+        if (family.compare(QLatin1String(design), Qt::CaseInsensitive) == 0)
+            name = QLatin1String(design);
+    QFont font(name);
+    font.setStyleHint(name.contains(QLatin1String("Lucida"), Qt::CaseInsensitive) ? QFont::TypeWriter
+                      : name.contains(QLatin1String("Sans"), Qt::CaseInsensitive)  ? QFont::SansSerif
+                                                                                    : QFont::Serif);
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
@@ -88,13 +178,54 @@ QFont designFont(const QString &family, double points, bool bold, bool italic, b
     return font;
 }
 
-void fitText(QLabel *label)
+void setRoomFor(QWidget *control, const QStringList &texts)
 {
-    QFont font = label->font();
-    const int room = label->contentsRect().width() - 2;
-    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(label->text()) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    label->setFont(font);
+    control->setProperty(RoomFor, texts);
+}
+
+double fitWindowFonts(QWidget *window, int seenWidth)
+{
+    if (seenWidth <= 0)
+        seenWidth = window->width();
+    // Style sheets (the count labels' borders) take their room only once polished.
+    window->ensurePolished();
+    // Each widget's design size is the size it has at the first fitting, before any
+    // scaling. Every widget then gets its scaled font set, not inherited: a widget with a
+    // style sheet keeps the font it had when polished and follows no parent.
+    QList<QWidget *> widgets{window};
+    for (QWidget *child : window->findChildren<QWidget *>())
+        if (!child->isWindow())
+            widgets << child;
+    for (QWidget *widget : std::as_const(widgets))
+        if (!widget->property(DesignPoints).isValid())
+            widget->setProperty(DesignPoints, widget->font().pointSizeF());
+
+    QList<QWidget *> controls;
+    for (QWidget *widget : std::as_const(widgets))
+        if (widget != window && widget->mapTo(window, QPoint(0, 0)).x() < seenWidth)
+            controls << widget;
+    const auto fitsAt = [&controls](double factor) {
+        for (const QWidget *control : controls) {
+            // One pixel spare: glyphs may reach a little beyond their advance.
+            const TextRoom t = textRoom(control, scaled(control, factor));
+            if (t.room > 0 && t.width > t.room - 1)
+                return false;
+        }
+        return true;
+    };
+    // A window keeps the smallest factor it has needed, so that its type does not grow
+    // and shrink again as its texts change (the Dico window's list from length to length).
+    const QVariant current = window->property(FontFactor);
+    double factor = current.isValid() ? current.toDouble() : 1.0;
+    while (factor > 0.5 && !fitsAt(factor))
+        factor -= 0.01;
+
+    if (!current.isValid() || std::abs(current.toDouble() - factor) > 1e-9) {
+        window->setProperty(FontFactor, factor);
+        for (QWidget *widget : std::as_const(widgets))
+            widget->setFont(scaled(widget, factor));
+    }
+    return factor;
 }
 
 void centre(QWidget *window)

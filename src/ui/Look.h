@@ -26,14 +26,24 @@ QColor toQColor(Colour colour);
 void setColours(QWidget *widget, Colour back, Colour text);
 void setBackColour(QWidget *widget, Colour back);
 void setTextColour(QWidget *widget, Colour text);
+// A window's back colour: the window, its frames and its buttons; text boxes and lists
+// keep their own white.
+void setWindowBackColour(QWidget *window, Colour back);
 
-// A font of the designs ("MS Sans Serif", "MS Serif", "Lucida Console"), falling back on
-// the nearest family the system has.
+// A font of the designs ("MS Sans Serif", "MS Serif", "Lucida Console"). Each is drawn in
+// a stand-in of about the same widths: Liberation Sans, Liberation Serif, Liberation Mono.
 QFont designFont(const QString &family, double points, bool bold = false, bool italic = false, bool underline = false);
 
-// Narrows a label's font until its text fits its design width: the system's fonts
-// standing in for the designs' are often wider.
-void fitText(QLabel *label);
+// Texts a control must have room for besides the one it holds now: the widest count a
+// count label will show, the widest word of a list, every help text of a help line.
+void setRoomFor(QWidget *control, const QStringList &texts);
+// Where a text of a window does not fit its box, scales every font of the window by one
+// factor, the largest (at most 1) at which every text fits, so that the window keeps one
+// size of type. Call once the controls are built, and again when a text may have grown;
+// the factor never grows back.
+// Controls whose left edge is at seenWidth pixels or beyond (default: the window's width)
+// are never seen and need no room. Returns the factor.
+double fitWindowFonts(QWidget *window, int seenWidth = 0);
 
 // Centres a top-level window of the given outer size (in pixels) on its screen.
 void centre(QWidget *window);

@@ -1,12 +1,19 @@
-// Real dialogs, and the one-shot timer with its manual clock.
+// Real dialogs, the end of the program, and the one-shot timer with its manual clock.
 #include "ui/Seams.h"
 
+#include "ui/Look.h"
+
+#include <QCoreApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <vector>
@@ -19,20 +26,8 @@ class RealDialogs : public Dialogs {
 public:
     Answer message(QWidget *parent, const QString &text, const QString &title, Buttons buttons) override
     {
-        QMessageBox box(QMessageBox::NoIcon, title, text,
-                        buttons == Buttons::Ok ? QMessageBox::Ok : (QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel), parent);
-        if (buttons == Buttons::YesNoCancel)
-            box.setDefaultButton(QMessageBox::Yes);
-        switch (box.exec()) {
-        case QMessageBox::Yes:
-            return Answer::Yes;
-        case QMessageBox::No:
-            return Answer::No;
-        case QMessageBox::Cancel:
-            return Answer::Cancel;
-        default:
-            return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-        }
+        MessageBox box(parent, text, title, buttons);
+        return box.ask();
     }
 
     std::optional<QString> saveFileName(QWidget *parent, const QString &filter, const QString &directory) override
@@ -82,6 +77,13 @@ public:
 
 RealDialogs realDialogs;
 Dialogs *current = &realDialogs;
+std::function<void()> ending;
+
+// A button's done() code: 0 is QDialog's own reject, so the answers start at 1.
+int codeOf(Answer answer)
+{
+    return static_cast<int>(answer) + 1;
+}
 
 bool manual = false;
 qint64 manualNow = 0;
@@ -101,6 +103,67 @@ Dialogs &dialogs()
 void setDialogs(Dialogs *replacement)
 {
     current = replacement ? replacement : &realDialogs;
+}
+
+MessageBox::MessageBox(QWidget *parent, const QString &text, const QString &title, Buttons buttons)
+    : QDialog(parent)
+    , m_buttons(buttons)
+{
+    setObjectName(QStringLiteral("messageBox"));
+    setWindowTitle(title);
+    setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    // The lines as the program wrote them: a label without word wrap, and a box that takes
+    // the label's whole width (QMessageBox re-wraps anything wider than about 500 pixels).
+    auto *label = new QLabel(this);
+    label->setObjectName(QStringLiteral("text"));
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(false);
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    label->setText(lines);
+
+    auto *row = new QDialogButtonBox(this);
+    row->setCenterButtons(true);
+    const auto add = [this, row](QDialogButtonBox::StandardButton standard, Answer answer) {
+        QPushButton *button = row->addButton(standard);
+        connect(button, &QPushButton::clicked, this, [this, answer] { done(codeOf(answer)); });
+        return button;
+    };
+    if (buttons == Buttons::Ok) {
+        add(QDialogButtonBox::Ok, Answer::Ok)->setDefault(true);
+    } else {
+        add(QDialogButtonBox::Yes, Answer::Yes)->setDefault(true);
+        add(QDialogButtonBox::No, Answer::No);
+        add(QDialogButtonBox::Cancel, Answer::Cancel);
+    }
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setContentsMargins(18, 18, 18, 12);
+    layout->setSpacing(16);
+    layout->addWidget(label);
+    layout->addWidget(row);
+}
+
+Answer MessageBox::ask()
+{
+    const int code = exec();
+    if (code == QDialog::Rejected)
+        return m_buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    return static_cast<Answer>(code - 1);
+}
+
+void endProgram()
+{
+    if (ending)
+        ending();
+    else
+        QCoreApplication::exit(0);
+}
+
+void setEndProgram(std::function<void()> replacement)
+{
+    ending = std::move(replacement);
 }
 
 OneShot::OneShot(QObject *parent)

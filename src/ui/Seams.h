@@ -1,13 +1,16 @@
-// What a test cannot wait for: message boxes, file and printer dialogs, one-shot timers.
+// What a test cannot wait for: message boxes, file and printer dialogs, one-shot timers,
+// the end of the program.
 //
 // Windows ask `dialogs()` for every message box and dialog, and arm `OneShot` timers
 // instead of QTimer. The program uses the real dialogs and real time; tests install
 // scripted dialogs and a manual clock that they move forward themselves.
 #pragma once
 
+#include <QDialog>
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -43,6 +46,25 @@ public:
 Dialogs &dialogs();
 // Replaces the dialogs (tests); null puts the real ones back. Not owned.
 void setDialogs(Dialogs *replacement);
+
+// The message box the real dialogs show: the text line by line as written, never
+// re-wrapped, the box as wide as its longest line; no icon.
+class MessageBox : public QDialog {
+public:
+    MessageBox(QWidget *parent, const QString &text, const QString &title, Buttons buttons);
+    // Shows the box modally. Escape or the window's close answers Cancel, or OK in a box
+    // with OK only.
+    Answer ask();
+
+private:
+    Buttons m_buttons;
+};
+
+// Ends the program at once: the event loop stops and every window goes without its
+// close steps. Tests put a recorder in its place.
+void endProgram();
+// Replaces what endProgram does (tests); an empty function puts the real ending back.
+void setEndProgram(std::function<void()> replacement);
 
 // The file dialogs' only filter.
 inline const QString GridFilter = QStringLiteral("(*.mdb)");

@@ -12,9 +12,7 @@
 #include <QHash>
 #include <QListView>
 #include <QPushButton>
-#include <QScrollBar>
 
-#include <cmath>
 
 namespace vorane {
 
@@ -49,17 +47,17 @@ namespace {
 
 constexpr int WindowHeight = 6090;
 constexpr int ListLeft = 660, ListTop = 120, ListHeight = 5910;
-constexpr double SmallestPoints = 6.0;
 
-// The widest word in pixels, from a table of letter widths: a whole column is measured
-// in about a millisecond, where measuring each word as text would take tens.
-int widestWord(const WordListModel &words, const QFontMetrics &metrics)
+// The widest of a list's words in a font, from a table of letter widths: a whole column
+// is measured in about a millisecond, where measuring each word as text would take tens.
+QString widestWord(const WordListModel &words, const QFont &font)
 {
+    const QFontMetrics metrics(font);
     std::array<int, 128> ascii{};
     for (int c = 32; c < 128; ++c)
         ascii[c] = metrics.horizontalAdvance(QChar(c));
     QHash<char16_t, int> others;
-    int widest = 0;
+    int widest = -1, widestRow = -1;
     for (int row = 0, rows = words.rowCount(); row < rows; ++row) {
         int width = 0;
         for (const QChar c : words.wordAt(row)) {
@@ -73,26 +71,20 @@ int widestWord(const WordListModel &words, const QFontMetrics &metrics)
                 width += *it;
             }
         }
-        widest = std::max(widest, width);
+        if (width > widest) {
+            widest = width;
+            widestRow = row;
+        }
     }
-    return widest;
+    return widestRow < 0 ? QString() : words.wordAt(widestRow);
 }
 
 } // namespace
 
 void fitListFont(QListView *list, const WordListModel &words)
 {
-    QFont font = ui::designFont(QStringLiteral("MS Sans Serif"), 8.25);
-    // Room for the text: the list less its frame, its scroll bar and the item margins.
-    const int room = list->width() - 2 * list->frameWidth() - list->verticalScrollBar()->sizeHint().width() - 8;
-    int widest = widestWord(words, QFontMetrics(font));
-    if (widest > room && room > 0) {
-        font.setPointSizeF(std::max(SmallestPoints, std::floor(4.0 * font.pointSizeF() * room / widest) / 4.0));
-        while ((widest = widestWord(words, QFontMetrics(font))) > room && font.pointSizeF() > SmallestPoints)
-            font.setPointSizeF(font.pointSizeF() - 0.25);
-    }
-    if (list->font() != font)
-        list->setFont(font);
+    ui::setRoomFor(list, {widestWord(words, list->font())});
+    ui::fitWindowFonts(list->window());
 }
 
 frmDic::frmDic()
@@ -102,6 +94,8 @@ frmDic::frmDic()
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Dico"));
+    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    ui::setWindowBackColour(this, colours::Grey);
 
     // The length buttons, one under the other.
     const QFont plain = ui::designFont(QStringLiteral("MS Sans Serif"), 9.75);
@@ -137,6 +131,7 @@ frmDic::frmDic()
     m_dictionary = new DictionaryAccess(this);
     m_dictionary->open();
     setWidths(dicWidths(0));
+    ui::fitWindowFonts(this);
 }
 
 frmDic::~frmDic() = default;

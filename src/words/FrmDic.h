@@ -17,8 +17,8 @@ namespace vorane {
 
 class WordListModel;
 
-// Gives a word list the design font, narrowed until the widest of its words fits beside
-// the scroll bar: the designs were made for a narrower font than most systems have.
+// Keeps room in a word list for the widest of its words: where that word does not fit
+// beside the scroll bar, the list's window shrinks all its type by one factor.
 void fitListFont(QListView *list, const WordListModel &words);
 
 // Window and list widths, in twips, for a chosen length (0: none chosen yet).

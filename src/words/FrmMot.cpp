@@ -54,6 +54,8 @@ QLabel *makeCountLabel(QWidget *parent, const char *name, double x, double y)
     label->setStyleSheet(QStringLiteral("QLabel { color: %1; border: 1px solid black; }")
                              .arg(ui::toQColor(colours::Magenta).name()));
     place(label, x, y, 795, 255);
+    // Room for the counts of the longest columns (tens of thousands of words).
+    ui::setRoomFor(label, {countCaption(99999)});
     return label;
 }
 
@@ -70,16 +72,12 @@ QListView *makeList(QWidget *parent, const char *name, WordListModel *model, dou
     return list;
 }
 
-// Narrows a label's font until its text fits the label's designed width: the designs were
-// made for a narrower font than the sans-serif fonts most systems have.
+// Shows a text in a label; where it does not fit, the window shrinks all its type by one
+// factor: the designs were made for a narrower font than the stand-ins.
 void fitText(QLabel *label, const QString &text)
 {
-    QFont font = ui::designFont(QStringLiteral("MS Sans Serif"), 8.25);
-    const int room = label->contentsRect().width() - 2;
-    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
-    label->setFont(font);
     label->setText(text);
+    ui::fitWindowFonts(label->window());
 }
 
 // The mouse pointer is the hourglass while a search runs.
@@ -99,6 +97,7 @@ frmMot::frmMot()
     setWindowTitle(QStringLiteral("Utilitaire de recherche de mots."));
     setFixedSize(ui::tw(7905), ui::tw(5385));
     setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    ui::setWindowBackColour(this, colours::Grey);
 
     buildPatternFrame();
     buildResultsFrame();
@@ -122,6 +121,7 @@ frmMot::frmMot()
     cmdFocus = new QPushButton(QStringLiteral("Focus"), this);
     cmdFocus->setObjectName(QStringLiteral("cmdFocus"));
     place(cmdFocus, 7920, 780, 795, 375);
+    ui::fitWindowFonts(this);
 
     // Load step: centre, bind the dictionary (it arrives in the background), list the lengths.
     ui::centre(this);
@@ -140,11 +140,10 @@ void frmMot::buildPatternFrame()
 
     const char *captions[] = {"Longueur", "du  mot "};
     for (int i = 2; i <= 3; ++i) {
-        Label5[i] = new QLabel(Frame1);
+        Label5[i] = new QLabel(QLatin1String(captions[i - 2]), Frame1);
         Label5[i]->setObjectName(QStringLiteral("Label5_%1").arg(i));
         Label5[i]->setAlignment(Qt::AlignCenter);
         place(Label5[i], 120, i == 2 ? 300 : 900, 735, 255);
-        fitText(Label5[i], QLatin1String(captions[i - 2]));
     }
     Combo1 = new QComboBox(Frame1);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -191,16 +190,14 @@ void frmMot::buildResultsFrame()
 {
     Frame2 = makeFrame(this, "Frame2", 120, 1440, 5775, 3795);
 
-    Label7 = new QLabel(Frame2);
+    Label7 = new QLabel(QStringLiteral("Résultat de la recherche:"), Frame2);
     Label7->setObjectName(QStringLiteral("Label7"));
     place(Label7, 180, 240, 1815, 195);
-    fitText(Label7, QStringLiteral("Résultat de la recherche:"));
     Label3 = makeCountLabel(Frame2, "Label3", 2040, 180);
 
-    Label6 = new QLabel(Frame2);
+    Label6 = new QLabel(QStringLiteral("Recherche précédente:"), Frame2);
     Label6->setObjectName(QStringLiteral("Label6"));
     place(Label6, 2940, 240, 1815, 195);
-    fitText(Label6, QStringLiteral("Recherche précédente:"));
     Label4 = makeCountLabel(Frame2, "Label4", 4860, 180);
 
     ResultList = new WordListModel(this);

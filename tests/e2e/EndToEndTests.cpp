@@ -1,5 +1,7 @@
 // The whole road on a real window: a new 12 x 9 grid typed, painted, searched, defined,
-// printed, saved and reopened; then the two dictionary windows from the menu.
+// printed, saved and reopened; then the two dictionary windows from the menu; what every
+// mouse button does to a cell; and, under a real window manager (openbox), every window
+// closed by the window manager, after which the program shows a window or has ended.
 #include "definitions/DefinitionsGrid.h"
 #include "definitions/DefinitionsModel.h"
 #include "definitions/FrmDef.h"
@@ -17,6 +19,7 @@
 #include "words/FrmMot.h"
 #include "words/WordListModel.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -74,6 +77,58 @@ bool holdsBlackSquare(const QImage &page, int side)
     return false;
 }
 
+// Runs a command of the X tools and waits for it, the event loop turning meanwhile.
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!QTest::qWaitFor([&process] { return process.state() == QProcess::NotRunning; }, 10000))
+        return false;
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// Counts the close requests that come to a window from the window system.
+class CloseRequests : public QObject {
+public:
+    explicit CloseRequests(QWidget *window) { window->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && event->spontaneous())
+            ++count;
+        return false;
+    }
+};
+
+enum class WmClose { AltF4, Wmctrl };
+
+// Closes a window as a user does through the window manager: Alt+F4 on the active
+// window, or the close that wmctrl asks of the window manager. True once the request
+// has reached the window.
+bool closeByWindowManager(QWidget *window, WmClose way)
+{
+    CloseRequests requests(window);
+    const QString id = QStringLiteral("0x%1").arg(window->winId(), 0, 16);
+    if (way == WmClose::AltF4) {
+        if (!run(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), id})
+            || !run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("alt+F4")}))
+            return false;
+    } else if (!run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), id})) {
+        return false;
+    }
+    const bool reached = QTest::qWaitFor([&requests] { return requests.count > 0; }, 5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return reached;
+}
+
+bool someWindowShown()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget *w) { return w->isVisible(); });
+}
+
 int darkPixels(const QImage &page)
 {
     const QImage grey = page.convertToFormat(QImage::Format_Grayscale8);
@@ -93,7 +148,11 @@ class EndToEndTests : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void wholeRoad();
+    void everyButtonPressesACellAsTheLeft_data();
+    void everyButtonPressesACellAsTheLeft();
+    void windowManagerClosesLeaveAWindowOrEnd();
 
 private:
     void createGrid();
@@ -110,6 +169,8 @@ private:
     QString m_grid;
     QString m_pdf;
     QString m_placedWord;
+    QProcess m_windowManager;
+    bool m_ended = false;
 };
 
 void EndToEndTests::initTestCase()
@@ -124,6 +185,15 @@ void EndToEndTests::initTestCase()
     // A fresh start: the data directory is where the program is started.
     QVERIFY(QDir::setCurrent(m_data.path()));
     globals() = Globals{};
+    // Ending the program is recorded, not done: the test goes on in the same process.
+    ui::setEndProgram([this] { m_ended = true; });
+}
+
+void EndToEndTests::cleanupTestCase()
+{
+    ui::setEndProgram({});
+    m_windowManager.terminate();
+    m_windowManager.waitForFinished(5000);
 }
 
 void EndToEndTests::wholeRoad()
@@ -319,6 +389,138 @@ void EndToEndTests::searchFromTheMenu()
     const auto dictionary = Dictionary::open(globals().dataFile(QStringLiteral("crucidic.don")), nullptr);
     QCOMPARE(dico->DBList1->model()->rowCount(), dictionary->column(9).size());
     QVERIFY(dico->Command[9]->font().bold());
+}
+
+void EndToEndTests::everyButtonPressesACellAsTheLeft_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("tool");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("black");
+    QTest::newRow("left, pencil") << Qt::LeftButton << 1 << "A" << false;
+    QTest::newRow("middle, pencil: no paste") << Qt::MiddleButton << 1 << "A" << false;
+    QTest::newRow("right, pencil") << Qt::RightButton << 1 << "A" << false;
+    QTest::newRow("middle, eraser") << Qt::MiddleButton << 2 << "" << false;
+    QTest::newRow("right, eraser") << Qt::RightButton << 2 << "" << false;
+    QTest::newRow("middle, black square") << Qt::MiddleButton << 4 << "A" << true;
+}
+
+void EndToEndTests::everyButtonPressesACellAsTheLeft()
+{
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(int, tool);
+    QFETCH(QString, text);
+    QFETCH(bool, black);
+
+    globals().GridFilePath = m_grid;
+    frmVorane *grid = ui::load<frmVorane>();
+    ui::OneShot::advance(4000);
+    QVERIFY(QTest::qWaitForWindowExposed(grid));
+    const int cell = cellindex::of(4, 4);
+    typeInto(grid, cell, QStringLiteral("a"));
+    QCOMPARE(grid->grid().text(cell), QStringLiteral("A"));
+    grid->Modified = 0;
+    // Something in the X selection that a middle button would paste.
+    QGuiApplication::clipboard()->setText(QStringLiteral("ZUT"), QClipboard::Selection);
+
+    grid->pickTool(tool);
+    QTest::mouseClick(grid->Text2[cell], button, Qt::NoModifier, grid->Text2[cell]->rect().center());
+    QCOMPARE(grid->grid().text(cell), text);
+    QCOMPARE(grid->grid().cell(cell).isBlack(), black);
+    QCOMPARE(grid->Text2[cell]->text(), text);
+    QCOMPARE(grid->Modified, 1);
+    // With the pencil the pressed cell takes what is typed.
+    QCOMPARE(grid->focusWidget() == grid->Text2[cell], tool == 1);
+
+    m_dialogs->answers.push_back(ui::Answer::No);
+    grid->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ui::loaded<frmVorane>());
+}
+
+void EndToEndTests::windowManagerClosesLeaveAWindowOrEnd()
+{
+    // A real window manager on this display, as a user has. (The road above runs without
+    // one: its selection trace finds cells by screen position, which a window manager
+    // moving the window a moment after it shows would make a matter of timing.)
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    QVERIFY(m_windowManager.waitForStarted(10000));
+    QVERIFY(QTest::qWaitFor([] { return run(QStringLiteral("wmctrl"), {QStringLiteral("-m")}); }, 10000));
+
+    frmMenu *menu = ui::show<frmMenu>();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    // After every close the program shows a window or has ended.
+    const auto closes = [this](QWidget *window, WmClose way) {
+        return window && QTest::qWaitForWindowExposed(window) && closeByWindowManager(window, way) && (m_ended || someWindowShown());
+    };
+
+    // The side windows close; the menu stays.
+    click(menu->Image[3]);
+    QVERIFY(closes(ui::loaded<frmMot>(), WmClose::Wmctrl));
+    QVERIFY(!ui::loaded<frmMot>());
+    click(menu->Image[4]);
+    QVERIFY(closes(ui::loaded<frmDic>(), WmClose::AltF4));
+    QVERIFY(!ui::loaded<frmDic>());
+
+    // The size dialog while choosing: as "Annuler", the menu comes back.
+    const QString fresh = m_work.filePath(QStringLiteral("annulée.mdb"));
+    m_dialogs->fileNames.push_back(fresh);
+    click(menu->Image[1]);
+    QVERIFY(closes(ui::loaded<frmVerHor>(), WmClose::AltF4));
+    QVERIFY(!ui::loaded<frmVerHor>());
+    menu = ui::loaded<frmMenu>();
+    QVERIFY(menu && menu->isVisible());
+    QVERIFY(QFile::exists(fresh));
+
+    // While loading, it stays until the grid window takes over.
+    m_dialogs->fileNames.push_back(fresh);
+    click(menu->Image[1]);
+    frmVerHor *size = ui::loaded<frmVerHor>();
+    QVERIFY(size);
+    click(size->cmdFermer);
+    QVERIFY(closes(size, WmClose::Wmctrl));
+    QCOMPARE(ui::loaded<frmVerHor>(), size);
+    QVERIFY(size->isVisible());
+    ui::OneShot::advance(100);
+    ui::OneShot::advance(4000);
+    frmVorane *grid = ui::loaded<frmVorane>();
+    QVERIFY(grid);
+    QVERIFY(!ui::loaded<frmVerHor>());
+
+    // The grid window's own close: unchanged, it goes without a question; the menu returns.
+    const auto messages = m_dialogs->shown.size();
+    QVERIFY(closes(grid, WmClose::AltF4));
+    QVERIFY(!ui::loaded<frmVorane>());
+    QCOMPARE(m_dialogs->shown.size(), messages);
+    menu = ui::loaded<frmMenu>();
+    QVERIFY(menu && menu->isVisible());
+
+    // The wait window ignores the close; the grid window opens behind it as before.
+    m_dialogs->fileNames.push_back(m_grid);
+    click(menu->Image[2]);
+    frmAtt *wait = ui::loaded<frmAtt>();
+    QVERIFY(wait);
+    QVERIFY(closes(wait, WmClose::AltF4));
+    QCOMPARE(ui::loaded<frmAtt>(), wait);
+    QVERIFY(wait->isVisible());
+    ui::OneShot::advance(4000);
+    grid = ui::loaded<frmVorane>();
+    QVERIFY(grid && grid->isVisible());
+    QVERIFY(!ui::loaded<frmAtt>());
+
+    // The definitions window closes; the grid window stays.
+    click(grid->Image5);
+    ui::OneShot::advance(200);
+    QVERIFY(closes(ui::loaded<frmDef>(), WmClose::AltF4));
+    QVERIFY(!ui::loaded<frmDef>());
+    QVERIFY(closes(grid, WmClose::Wmctrl));
+    menu = ui::loaded<frmMenu>();
+    QVERIFY(menu && menu->isVisible());
+
+    // The menu's close is Quit: the program ends.
+    QVERIFY(!m_ended);
+    QVERIFY(closes(menu, WmClose::AltF4));
+    QVERIFY(m_ended);
 }
 
 QTEST_MAIN(EndToEndTests)

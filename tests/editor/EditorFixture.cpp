@@ -113,13 +113,4 @@ void EditorFixture::traceRun(frmVorane *window, const QList<int> &sweep)
     press(window, sweep.last());
 }
 
-void closeAllWindows()
-{
-    if (frmVorane *grid = ui::loaded<frmVorane>())
-        grid->discard();
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 } // namespace vorane::test

@@ -49,7 +49,4 @@ void clickWord(frmVorane *window, int row);
 // The window's centre of a cell, on the screen.
 QPointF cellCentre(frmVorane *window, int index);
 
-// Closes all top-level windows (a grid window without any question) and deletes them.
-void closeAllWindows();
-
 } // namespace vorane::test

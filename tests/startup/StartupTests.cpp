@@ -25,17 +25,6 @@
 
 using namespace vorane;
 
-namespace {
-
-void closeAll()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
-
 class StartupTests : public QObject {
     Q_OBJECT
 
@@ -76,7 +65,7 @@ void StartupTests::init()
 
 void StartupTests::cleanup()
 {
-    closeAll();
+    test::closeAllWindows();
     m_dialogs.reset();
     m_dir.reset();
 }

@@ -2,6 +2,7 @@
 #include "support/TestSupport.h"
 
 #include "definitions/DefinitionsGrid.h"
+#include "editor/FrmVorane.h"
 #include "storage/DataFiles.h"
 #include "storage/Dictionary.h"
 
@@ -190,6 +191,16 @@ QVariant queryOn(const QString &path, const QString &sql, const QVariantList &va
             return query.value(0);
         return QVariant();
     });
+}
+
+void closeAllWindows()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *grid = qobject_cast<frmVorane *>(w))
+            grid->discard();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace vorane::test

@@ -62,6 +62,9 @@ QByteArray fileHash(const QString &path);
 // would, without leaving the row. False when no editor opens.
 bool typeDefinition(DefinitionsGrid *grid, int row, const QString &text);
 
+// Closes all top-level windows (a grid window without any question) and deletes them.
+void closeAllWindows();
+
 // Runs an SQL statement on a file directly (fixture set-up); fails the test on error.
 bool execOn(const QString &path, const QString &sql, const QVariantList &values = {});
 // Reads one value with a query on a file directly (checks).
