@@ -80,6 +80,7 @@ bench)
     build_in "$build"
     "$build/bench/vorane-bench" "$build/data/crucidic.don"
     "$build/bench/vorane-figures" "$build/data"
+    "$build/bench/vorane-bench-crossings" "$build/data/crucidic.don"
     ;;
 deb)
     build_targets "$build" vorane vorane-mkdata vorane_data vorane_appicons
