@@ -571,8 +571,13 @@ struct QuietDialogs : ui::Dialogs {
         std::fprintf(stderr, "message: %s\n", qPrintable(text));
         return ui::Answer::Ok;
     }
-    std::optional<QString> saveFileName(QWidget *, const QString &) override { return std::nullopt; }
-    std::optional<QString> openFileName(QWidget *, const QString &) override { return std::nullopt; }
+    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> openFileName(QWidget *, const QString &, const QString &) override { return std::nullopt; }
+    std::optional<QString> exportFileName(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return std::nullopt;
+    }
+    std::optional<double> cellSize(QWidget *, double, double, double) override { return std::nullopt; }
     bool choosePrinter(QWidget *, QPrinter &) override { return false; }
 };
 
