@@ -433,20 +433,13 @@ Status readFailure(const QString &path, sqlite3 *db)
                                                       .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "")));
 }
 
-// One thread uses each connection: SQLite's locking of every call is not needed.
+// One thread uses a connection: SQLite's locking of every call is not needed.
 constexpr int ReaderFlags = SQLITE_OPEN_NOMUTEX;
 
-// A connection of its own to the file's copy in memory, or to the file when there is none.
-sqlite3 *openReader(const QString &path, const PageBlock &copy, sqlite3_int64 bytes, Status *status)
+// A connection to the file's copy in memory.
+sqlite3 *openCopy(const QString &path, const PageBlock &copy, sqlite3_int64 bytes, Status *status)
 {
     sqlite3 *db = nullptr;
-    if (!copy.data()) {
-        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | ReaderFlags, nullptr) != SQLITE_OK)
-            *status = readFailure(path, db);
-        else
-            sqlite3_busy_timeout(db, Connection::BusyTimeoutMs);
-        return db;
-    }
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | ReaderFlags, nullptr) != SQLITE_OK
         || sqlite3_deserialize(db, "main", copy.data(), bytes, bytes, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
         *status = readFailure(path, db);
@@ -458,14 +451,16 @@ sqlite3 *openReader(const QString &path, const PageBlock &copy, sqlite3_int64 by
     return db;
 }
 
-// Reads the columns of the given lengths in stored order, then indexes them. Plain words
-// go from SQLite's bytes straight into the columns; once a column has ended, the rows that
-// follow are read without it.
-Status readSome(const QString &path, sqlite3 *db, std::vector<int> open, std::array<WordColumn, 21> &columns)
+// Reads every column in stored order, then indexes it. Plain words go from SQLite's bytes
+// straight into the columns; once a column has ended, the rows that follow are read
+// without it.
+Status readWords(const QString &path, sqlite3 *db, std::array<WordColumn, 21> &columns)
 {
-    const std::vector<int> lengths = open;
-    for (int n : lengths)
+    std::vector<int> open; // the lengths whose column has not ended
+    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n) {
         columns[n].length = n;
+        open.push_back(n);
+    }
     sqlite3_int64 after = 0; // rowid of the last row read
     bool first = true;
     while (!open.empty()) {
@@ -506,18 +501,23 @@ Status readSome(const QString &path, sqlite3 *db, std::vector<int> open, std::ar
         }
         open.erase(std::remove(open.begin(), open.end(), 0), open.end());
     }
-    for (int n : lengths)
+    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
         columns[n].buildIndex();
     return Status::success();
 }
 
-// Reads and indexes every column on two threads, each with its connection and half the
-// lengths (odd and even: in any language, about as many letters on each side).
+// Reads and indexes every column, from a copy of the file in memory when it can be had.
+// One thread: a second one reading half the lengths took a processor from the window
+// thread while a window opened, for a load no shorter on a busy machine.
 Status readColumns(const QString &path, std::array<WordColumn, 21> &columns)
 {
-    PageBlock copy; // outlives the connections reading it
+    PageBlock copy; // outlives the connection reading it
     sqlite3 *file = nullptr;
-    const auto closeFile = qScopeGuard([&] { sqlite3_close(file); });
+    sqlite3 *memory = nullptr;
+    const auto close = qScopeGuard([&] {
+        sqlite3_close(memory);
+        sqlite3_close(file);
+    });
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READONLY | ReaderFlags, nullptr) != SQLITE_OK)
         return readFailure(path, file);
     sqlite3_busy_timeout(file, Connection::BusyTimeoutMs);
@@ -526,29 +526,20 @@ Status readColumns(const QString &path, std::array<WordColumn, 21> &columns)
         return readFailure(path, file);
     sqlite3_int64 bytes = 0;
     copy = copyFile(path, &bytes);
-    if (copy.data())
+    sqlite3 *db = file;
+    if (copy.data()) {
         sqlite3_exec(file, "COMMIT", nullptr, nullptr, nullptr);
-
-    std::vector<int> odd, even;
-    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
-        (n % 2 ? odd : even).push_back(n);
-    const auto readHalf = [&](const std::vector<int> &lengths) {
-        Status status;
-        sqlite3 *db = openReader(path, copy, bytes, &status);
-        try {
-            if (status)
-                status = readSome(path, db, lengths, columns);
-        } catch (const std::bad_alloc &) {
-            status = Status::failure(ErrorCode::SqlFailure, QStringLiteral("Lecture du dictionnaire « %1 » : mémoire insuffisante").arg(path));
-        }
-        sqlite3_close(db);
-        return status;
-    };
-    Status helperStatus;
-    std::thread helper([&] { helperStatus = readHalf(even); });
-    const Status status = readHalf(odd);
-    helper.join();
-    return status ? helperStatus : status;
+        Status opened;
+        memory = openCopy(path, copy, bytes, &opened);
+        if (!opened)
+            return opened;
+        db = memory;
+    }
+    try {
+        return readWords(path, db, columns);
+    } catch (const std::bad_alloc &) {
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Lecture du dictionnaire « %1 » : mémoire insuffisante").arg(path));
+    }
 }
 
 } // namespace

@@ -161,6 +161,12 @@ void DictionaryTests::loadedColumnsEqualTheFile()
     for (const auto &[length, words] : columns)
         QCOMPARE(small->column(length).words(), words);
     QCOMPARE(small->column(3).word(9), QString());
+    // A file in write-ahead mode is read through the file itself rather than copied whole.
+    QVERIFY(test::execOn(path, QStringLiteral("PRAGMA journal_mode = WAL")));
+    const auto ahead = Dictionary::load(path, &status);
+    QVERIFY2(ahead, qPrintable(status.message));
+    for (const auto &[length, words] : columns)
+        QCOMPARE(ahead->column(length).words(), words);
 
     // The built dictionary, every column against the file read directly.
     const auto built = Dictionary::open(::builtDictionary(), &status);
