@@ -18,9 +18,6 @@
 #include <QListView>
 #include <QPushButton>
 
-#include <algorithm>
-#include <cmath>
-
 namespace vorane {
 
 using ui::place;
@@ -75,33 +72,12 @@ QListView *makeList(QWidget *parent, const char *name, WordListModel *model, dou
 
 // Narrows a label's font until its text fits the label's designed width: the designs were
 // made for a narrower font than the sans-serif fonts most systems have.
-// The size is the largest of 8.25, 8, 7.75 ... 6 points at which the text fits (6 when none
-// does). A text's width grows with the size, so it is found from the width at 8.25 points
-// with two or three measures rather than one for each quarter point (each size measured
-// loads a font of its own).
 void fitText(QLabel *label, const QString &text)
 {
-    constexpr double Largest = 8.25, Smallest = 6.0, Step = 0.25;
-    QFont font = ui::designFont(QStringLiteral("MS Sans Serif"), Largest);
+    QFont font = ui::designFont(QStringLiteral("MS Sans Serif"), 8.25);
     const int room = label->contentsRect().width() - 2;
-    const auto fits = [&](double points) {
-        QFont sized = font;
-        sized.setPointSizeF(points);
-        return QFontMetrics(sized).horizontalAdvance(text) <= room;
-    };
-    const int widest = QFontMetrics(font).horizontalAdvance(text);
-    if (widest > room) {
-        // Scaled from the width at the largest size, then put right by quarter points.
-        double points = std::clamp(std::floor(Largest * room / std::max(widest, 1) / Step) * Step, Smallest, Largest - Step);
-        if (fits(points)) {
-            while (points + Step < Largest && fits(points + Step))
-                points += Step;
-        } else {
-            while (points > Smallest && !fits(points))
-                points -= Step;
-        }
-        font.setPointSizeF(points);
-    }
+    while (font.pointSizeF() > 6.0 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
     label->setFont(font);
     label->setText(text);
 }
