@@ -535,7 +535,7 @@ void scaleRuns(const Dictionary &dictionary, const QString &self)
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
     const QString cache = QDir(QStringLiteral(VORANE_BENCH_DIR)).filePath(QStringLiteral("scale"));
-    for (int times : {5, 20}) {
+    for (int times : {5, 8, 20}) {
         const QString dir = QDir(cache).filePath(QStringLiteral("x%1").arg(times));
         const QString file = QDir(dir).filePath(QLatin1String(Dictionary::FileName));
         if (!QFileInfo::exists(file) || QFileInfo(file).lastModified() < QFileInfo(dictionary.path()).lastModified()) {

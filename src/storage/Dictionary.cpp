@@ -21,8 +21,147 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace vorane {
+
+// ---- Pages ----------------------------------------------------------------------------
+
+namespace {
+
+size_t pageSize()
+{
+#if defined(__linux__)
+    static const size_t size = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return size;
+#else
+    return 4096;
+#endif
+}
+
+size_t wholePages(size_t bytes)
+{
+    const size_t page = pageSize();
+    return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
+PageBlock::PageBlock(PageBlock &&other) noexcept
+    : m_data(std::exchange(other.m_data, nullptr))
+    , m_capacity(std::exchange(other.m_capacity, 0))
+{
+}
+
+PageBlock &PageBlock::operator=(PageBlock &&other) noexcept
+{
+    if (this != &other) {
+        PageBlock gone(std::move(*this));
+        m_data = std::exchange(other.m_data, nullptr);
+        m_capacity = std::exchange(other.m_capacity, 0);
+    }
+    return *this;
+}
+
+PageBlock::~PageBlock()
+{
+#if defined(__linux__)
+    if (m_data)
+        munmap(m_data, m_capacity);
+#else
+    std::free(m_data);
+#endif
+}
+
+#if defined(__linux__)
+namespace {
+
+constexpr size_t HugePage = size_t(2) << 20;
+
+// A block of at least 2 MB in huge pages where the system offers them (a few faults for
+// megabytes), its pages set up at once; null when the system refuses the memory.
+void *hugeBlock(size_t capacity)
+{
+    void *raw = mmap(nullptr, capacity + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(raw);
+    const std::uintptr_t aligned = (start + HugePage - 1) & ~std::uintptr_t(HugePage - 1);
+    if (aligned > start)
+        munmap(raw, aligned - start);
+    if (const size_t tail = start + capacity + HugePage - (aligned + capacity))
+        munmap(reinterpret_cast<void *>(aligned + capacity), tail);
+    void *block = reinterpret_cast<void *>(aligned);
+    madvise(block, capacity, MADV_HUGEPAGE);
+    madvise(block, capacity, MADV_POPULATE_WRITE);
+    return block;
+}
+
+} // namespace
+#endif
+
+void PageBlock::grow(size_t bytes)
+{
+    if (bytes <= m_capacity)
+        return;
+#if defined(__linux__)
+    if (bytes >= HugePage / 2) {
+        const size_t capacity = (bytes + HugePage - 1) / HugePage * HugePage;
+        void *data = hugeBlock(capacity);
+        if (!data)
+            throw std::bad_alloc();
+        if (m_data) {
+            std::memcpy(data, m_data, m_capacity);
+            munmap(m_data, m_capacity);
+        }
+        m_data = static_cast<unsigned char *>(data);
+        m_capacity = capacity;
+        return;
+    }
+#endif
+    const size_t capacity = wholePages(bytes);
+#if defined(__linux__)
+    void *data = m_data ? mremap(m_data, m_capacity, capacity, MREMAP_MAYMOVE)
+                        : mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (data == MAP_FAILED)
+        throw std::bad_alloc();
+    // The pages a move added are set up at once too; an older system leaves them to faults.
+    if (m_data)
+        madvise(static_cast<unsigned char *>(data) + m_capacity, capacity - m_capacity, MADV_POPULATE_WRITE);
+#else
+    void *data = std::realloc(m_data, capacity);
+    if (!data)
+        throw std::bad_alloc();
+    std::memset(static_cast<unsigned char *>(data) + m_capacity, 0, capacity - m_capacity);
+#endif
+    m_data = static_cast<unsigned char *>(data);
+    m_capacity = capacity;
+}
+
+void PageBlock::shrink(size_t bytes)
+{
+    const size_t capacity = wholePages(bytes);
+    if (capacity >= m_capacity)
+        return;
+    if (capacity == 0) {
+        PageBlock gone(std::move(*this));
+        return;
+    }
+#if defined(__linux__)
+    // Shrinking leaves the pages kept where they are.
+    if (mremap(m_data, m_capacity, capacity, 0) == MAP_FAILED)
+        return;
+#else
+    if (void *data = std::realloc(m_data, capacity))
+        m_data = static_cast<unsigned char *>(data);
+    else
+        return;
+#endif
+    m_capacity = capacity;
+}
 
 // ---- A column --------------------------------------------------------------------------
 
@@ -53,11 +192,17 @@ int WordColumn::searchable() const
     return std::min(m_count, schema::MaxScannedRecords);
 }
 
+unsigned char *WordColumn::newWord()
+{
+    const size_t at = static_cast<size_t>(m_count) * static_cast<size_t>(length);
+    if (at + static_cast<size_t>(length) > m_text.capacity())
+        m_text.grow(std::max<size_t>(2 * m_text.capacity(), 64 * 1024));
+    return m_text.data() + at;
+}
+
 void WordColumn::append(const QString &word)
 {
-    const size_t at = m_text.size();
-    m_text.resize(at + static_cast<size_t>(length));
-    unsigned char *bytes = m_text.data() + at;
+    unsigned char *bytes = newWord();
     bool plain = word.size() == length;
     for (int k = 0; plain && k < length; ++k) {
         const char16_t c = word[k].unicode();
@@ -76,11 +221,6 @@ void WordColumn::append(const QString &word)
     ++m_count;
 }
 
-void WordColumn::Free::operator()(void *block) const
-{
-    std::free(block);
-}
-
 void WordColumn::appendUtf8(const char *utf8, int bytes)
 {
     if (bytes == length) {
@@ -88,7 +228,7 @@ void WordColumn::appendUtf8(const char *utf8, int bytes)
         for (int k = 0; k < bytes; ++k)
             high |= static_cast<unsigned char>(utf8[k]);
         if (!(high & 0x80)) {
-            m_text.insert(m_text.end(), utf8, utf8 + length);
+            std::memcpy(newWord(), utf8, static_cast<size_t>(length));
             ++m_count;
             return;
         }
@@ -120,7 +260,7 @@ QStringList WordColumn::words() const
 
 void WordColumn::buildIndex()
 {
-    m_text.shrink_to_fit();
+    m_text.shrink(static_cast<size_t>(m_count) * static_cast<size_t>(length));
     m_others.shrink_to_fit();
     const int n = searchable();
     m_runs = std::max(1, (n + (1 << RunBits) - 1) >> RunBits);
@@ -129,13 +269,13 @@ void WordColumn::buildIndex()
     m_runEnds.assign(postings * static_cast<size_t>(m_runs), 0);
 
     // Count each posting's words per run, then place the entries.
-    for (int w = 0; w < n; ++w) {
-        const unsigned char *bytes = keys(w);
-        const int run = w >> RunBits;
-        for (int k = 0; k < length; ++k) {
-            const unsigned letter = static_cast<unsigned>((bytes[k] | 0x20) - 'a');
+    for (int k = 0; k < length; ++k) {
+        std::uint32_t *counts = m_runEnds.data() + static_cast<size_t>(k) * LetterCount * static_cast<size_t>(m_runs);
+        const unsigned char *byte = m_text.data() + k;
+        for (int w = 0; w < n; ++w, byte += length) {
+            const unsigned letter = static_cast<unsigned>((*byte | 0x20) - 'a');
             if (letter < LetterCount)
-                ++m_runEnds[(static_cast<size_t>(k) * LetterCount + letter) * static_cast<size_t>(m_runs) + static_cast<size_t>(run)];
+                ++counts[letter * static_cast<unsigned>(m_runs) + static_cast<unsigned>(w >> RunBits)];
         }
     }
     std::uint32_t total = 0, bitsets = 0;
@@ -152,40 +292,47 @@ void WordColumn::buildIndex()
             posting.bits = static_cast<std::int32_t>(bitsets++);
     }
     const size_t setWords = static_cast<size_t>(bitsetWords());
-    m_entryCount = total;
-    m_entries.reset(static_cast<std::uint16_t *>(std::calloc(std::max<size_t>(total, 1), sizeof(std::uint16_t))));
-    m_bitCount = static_cast<size_t>(bitsets) * setWords;
-    m_bits.reset(static_cast<std::uint64_t *>(std::calloc(std::max<size_t>(m_bitCount, 1), sizeof(std::uint64_t))));
-    if (!m_entries || !m_bits)
-        throw std::bad_alloc();
-    // Where each posting's next entry goes, and its bitset.
-    std::vector<std::uint16_t *> next(postings);
-    std::vector<std::uint64_t *> bits(postings, nullptr);
-    for (size_t p = 0; p < postings; ++p) {
-        next[p] = m_entries.get() + m_postings[p].first;
-        if (m_postings[p].bits >= 0)
-            bits[p] = m_bits.get() + static_cast<size_t>(m_postings[p].bits) * setWords;
-    }
-    for (int w = 0; w < n; ++w) {
-        const unsigned char *bytes = keys(w);
-        const std::uint64_t bit = std::uint64_t(1) << (w & 63);
-        const size_t word64 = static_cast<size_t>(w >> 6);
-        for (int k = 0; k < length; ++k) {
-            const unsigned letter = static_cast<unsigned>((bytes[k] | 0x20) - 'a');
-            if (letter >= LetterCount)
-                continue;
-            const size_t p = static_cast<size_t>(k) * LetterCount + letter;
-            *next[p]++ = static_cast<std::uint16_t>(w & 0xffff);
-            if (bits[p])
-                bits[p][word64] |= bit;
+    // One block for both: a large one comes in few pages.
+    m_bitsAt = (static_cast<size_t>(total) * sizeof(std::uint16_t) + 7) / 8 * 8;
+    const size_t indexBytes = m_bitsAt + static_cast<size_t>(bitsets) * setWords * sizeof(std::uint64_t);
+    m_index.grow(std::max<size_t>(indexBytes, 1));
+    auto *entries = reinterpret_cast<std::uint16_t *>(m_index.data());
+    auto *bitWords = reinterpret_cast<std::uint64_t *>(m_index.data() + m_bitsAt);
+    // The lists and bitsets, one position at a time: the words' letters at that place go
+    // to the 26 lists of the position, each written in order, and to their bitsets 64
+    // words at a time.
+    const unsigned char *text = m_text.data();
+    for (int k = 0; k < length; ++k) {
+        std::array<std::uint16_t *, LetterCount> next;
+        std::array<std::uint64_t *, LetterCount> bits;
+        for (int letter = 0; letter < LetterCount; ++letter) {
+            const Posting &at = posting(k, letter);
+            next[static_cast<size_t>(letter)] = entries + at.first;
+            bits[static_cast<size_t>(letter)] = at.bits < 0 ? nullptr : bitWords + static_cast<size_t>(at.bits) * setWords;
+        }
+        const unsigned char *byte = text + k;
+        for (int first = 0; first < n; first += 64) {
+            std::array<std::uint64_t, LetterCount> masks{};
+            const int last = std::min(n, first + 64);
+            for (int w = first; w < last; ++w, byte += length) {
+                const unsigned letter = static_cast<unsigned>((*byte | 0x20) - 'a');
+                if (letter < LetterCount) {
+                    *next[letter]++ = static_cast<std::uint16_t>(w & 0xffff);
+                    masks[letter] |= std::uint64_t(1) << (w & 63);
+                }
+            }
+            for (size_t letter = 0; letter < LetterCount; ++letter)
+                if (bits[letter])
+                    bits[letter][first >> 6] = masks[letter];
         }
     }
+    m_index.shrink(std::max<size_t>(indexBytes, 1));
 }
 
 void WordColumn::appendNumbers(int position, int letter, std::vector<std::uint32_t> &out) const
 {
     const Posting &p = posting(position, letter);
-    const std::uint16_t *entry = m_entries.get() + p.first;
+    const std::uint16_t *entry = entries() + p.first;
     const std::uint32_t *ends = runEnds(position, letter);
     std::uint32_t begin = 0;
     for (int r = 0; r < m_runs; ++r) {
@@ -212,8 +359,8 @@ std::vector<std::uint32_t> WordColumn::numbers(int position, int letter) const
 size_t WordColumn::memoryBytes() const
 {
     size_t bytes = m_text.capacity() + m_others.capacity() * sizeof(m_others[0])
-                   + m_postings.capacity() * sizeof(Posting) + m_entryCount * sizeof(std::uint16_t)
-                   + m_runEnds.capacity() * sizeof(std::uint32_t) + m_bitCount * sizeof(std::uint64_t);
+                   + m_postings.capacity() * sizeof(Posting) + m_index.capacity()
+                   + m_runEnds.capacity() * sizeof(std::uint32_t);
     for (const auto &other : m_others)
         bytes += static_cast<size_t>(other.second.capacity()) * sizeof(QChar);
     return bytes;
@@ -247,76 +394,152 @@ QHash<QString, std::shared_ptr<const Dictionary>> &cache()
     return entries;
 }
 
-// Indexes the columns on two threads, the work shared by the letters each one holds.
-void indexColumns(std::array<WordColumn, 21> &columns)
+// The file's bytes, copied while a read transaction keeps writers out, so that SQLite
+// reads them from memory in one go rather than one page at a time from the disk. Empty
+// (the file is read through SQLite's file instead) when the file is not a plain
+// rollback-journal database or too large to copy; a file cut short while it is copied
+// gives fewer bytes, which SQLite then reports as a damaged database.
+PageBlock copyFile(const QString &path, sqlite3_int64 *bytes)
 {
-    std::vector<WordColumn *> order;
-    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
-        order.push_back(&columns[n]);
-    const auto work = [](const WordColumn *c) { return static_cast<qint64>(c->searchable()) * c->length; };
-    std::sort(order.begin(), order.end(), [&](auto *a, auto *b) { return work(a) > work(b); });
-    std::vector<WordColumn *> mine, other;
-    qint64 mineWork = 0, otherWork = 0;
-    for (WordColumn *c : order) {
-        (mineWork <= otherWork ? mine : other).push_back(c);
-        (mineWork <= otherWork ? mineWork : otherWork) += work(c);
+    constexpr qint64 MostCopied = qint64(1) << 30;
+    PageBlock copy;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return copy;
+    const qint64 size = file.size();
+    char header[20];
+    if (size < 100 || size > MostCopied || file.read(header, sizeof header) != qint64(sizeof header)
+        || std::memcmp(header, "SQLite format 3", 16) != 0 || header[18] != 1 || header[19] != 1 || !file.seek(0))
+        return copy;
+    try {
+        copy.grow(static_cast<size_t>(size));
+    } catch (const std::bad_alloc &) {
+        return copy;
     }
-    std::thread helper([&other] {
-        for (WordColumn *c : other)
-            c->buildIndex();
-    });
-    for (WordColumn *c : mine)
-        c->buildIndex();
-    helper.join();
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 read = file.read(reinterpret_cast<char *>(copy.data()) + got, size - got);
+        if (read <= 0)
+            break;
+        got += read;
+    }
+    *bytes = got;
+    return copy;
 }
 
-// Reads every column in one pass over the table, in stored order, through SQLite's own
-// interface: plain words go from SQLite's bytes straight into the columns.
-Status readColumns(const QString &path, std::array<WordColumn, 21> &columns)
+Status readFailure(const QString &path, sqlite3 *db)
 {
-    const auto failure = [&](sqlite3 *db) {
-        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Lecture du dictionnaire « %1 » : %2")
-                                                          .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "")));
-    };
-    sqlite3 *db = nullptr;
-    const auto closeDb = qScopeGuard([&] { sqlite3_close(db); });
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-        return failure(db);
-    sqlite3_busy_timeout(db, Connection::BusyTimeoutMs);
-    QStringList names;
-    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
-        names << schema::quoted(schema::lengthColumn(n));
-    const QByteArray sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                               .arg(names.join(QStringLiteral(", ")), schema::quoted(schema::Abcd)).toUtf8();
-    sqlite3_stmt *statement = nullptr;
-    const auto finalize = qScopeGuard([&] { sqlite3_finalize(statement); });
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
-        return failure(db);
+    return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Lecture du dictionnaire « %1 » : %2")
+                                                      .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "")));
+}
 
-    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
+// One thread uses a connection: SQLite's locking of every call is not needed.
+constexpr int ReaderFlags = SQLITE_OPEN_NOMUTEX;
+
+// A connection to the file's copy in memory.
+sqlite3 *openCopy(const QString &path, const PageBlock &copy, sqlite3_int64 bytes, Status *status)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | ReaderFlags, nullptr) != SQLITE_OK
+        || sqlite3_deserialize(db, "main", copy.data(), bytes, bytes, SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+        *status = readFailure(path, db);
+        return db;
+    }
+    // SQLite then takes its pages where they lie in the copy instead of copying each one again.
+    const QByteArray pointTo = "PRAGMA mmap_size = " + QByteArray::number(bytes);
+    sqlite3_exec(db, pointTo.constData(), nullptr, nullptr, nullptr);
+    return db;
+}
+
+// Reads every column in stored order, then indexes it. Plain words go from SQLite's bytes
+// straight into the columns; once a column has ended, the rows that follow are read
+// without it.
+Status readWords(const QString &path, sqlite3 *db, std::array<WordColumn, 21> &columns)
+{
+    std::vector<int> open; // the lengths whose column has not ended
+    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n) {
         columns[n].length = n;
-    std::array<bool, 21> ended{};
-    int open = schema::MaxWordLength - schema::MinWordLength + 1;
-    int step = SQLITE_ROW;
-    while (open > 0 && (step = sqlite3_step(statement)) == SQLITE_ROW) {
-        for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n) {
-            if (ended[n])
-                continue;
-            const int i = n - schema::MinWordLength;
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i));
-            const int bytes = sqlite3_column_bytes(statement, i);
-            if (!text || bytes == 0) {
-                ended[n] = true;
-                --open;
-            } else {
-                columns[n].appendUtf8(text, bytes);
+        open.push_back(n);
+    }
+    sqlite3_int64 after = 0; // rowid of the last row read
+    bool first = true;
+    while (!open.empty()) {
+        QStringList names;
+        for (int n : open)
+            names << schema::quoted(schema::lengthColumn(n));
+        const QByteArray sql = QStringLiteral("SELECT rowid, %1 FROM %2 %3 ORDER BY rowid")
+                                   .arg(names.join(QStringLiteral(", ")), schema::quoted(schema::Abcd),
+                                        first ? QString() : QStringLiteral("WHERE rowid > ?1"))
+                                   .toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        const auto finalize = qScopeGuard([&] { sqlite3_finalize(statement); });
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK)
+            return readFailure(path, db);
+        if (!first)
+            sqlite3_bind_int64(statement, 1, after);
+        first = false;
+        const int count = static_cast<int>(open.size());
+        bool ended = false;
+        int step = SQLITE_ROW;
+        while (!ended && (step = sqlite3_step(statement)) == SQLITE_ROW) {
+            after = sqlite3_column_int64(statement, 0);
+            for (int i = 0; i < count; ++i) {
+                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, i + 1));
+                const int size = sqlite3_column_bytes(statement, i + 1);
+                if (!text || size == 0) {
+                    open[static_cast<size_t>(i)] = 0;
+                    ended = true;
+                } else {
+                    columns[open[static_cast<size_t>(i)]].appendUtf8(text, size);
+                }
             }
         }
+        if (!ended) {
+            if (step != SQLITE_DONE)
+                return readFailure(path, db);
+            break; // the end of the table
+        }
+        open.erase(std::remove(open.begin(), open.end(), 0), open.end());
     }
-    if (open > 0 && step != SQLITE_DONE)
-        return failure(db);
-    indexColumns(columns);
+    for (int n = schema::MinWordLength; n <= schema::MaxWordLength; ++n)
+        columns[n].buildIndex();
     return Status::success();
+}
+
+// Reads and indexes every column, from a copy of the file in memory when it can be had.
+// One thread: a second one reading half the lengths took a processor from the window
+// thread while a window opened, for a load no shorter on a busy machine.
+Status readColumns(const QString &path, std::array<WordColumn, 21> &columns)
+{
+    PageBlock copy; // outlives the connection reading it
+    sqlite3 *file = nullptr;
+    sqlite3 *memory = nullptr;
+    const auto close = qScopeGuard([&] {
+        sqlite3_close(memory);
+        sqlite3_close(file);
+    });
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &file, SQLITE_OPEN_READONLY | ReaderFlags, nullptr) != SQLITE_OK)
+        return readFailure(path, file);
+    sqlite3_busy_timeout(file, Connection::BusyTimeoutMs);
+    // The read transaction holds the file still while it is copied or read.
+    if (sqlite3_exec(file, "BEGIN; SELECT count(*) FROM sqlite_master;", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return readFailure(path, file);
+    sqlite3_int64 bytes = 0;
+    copy = copyFile(path, &bytes);
+    sqlite3 *db = file;
+    if (copy.data()) {
+        sqlite3_exec(file, "COMMIT", nullptr, nullptr, nullptr);
+        Status opened;
+        memory = openCopy(path, copy, bytes, &opened);
+        if (!opened)
+            return opened;
+        db = memory;
+    }
+    try {
+        return readWords(path, db, columns);
+    } catch (const std::bad_alloc &) {
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Lecture du dictionnaire « %1 » : mémoire insuffisante").arg(path));
+    }
 }
 
 } // namespace

@@ -36,6 +36,29 @@
 
 namespace vorane {
 
+// Memory taken from the system in whole pages, set up in one call when it is taken or
+// grown rather than page by page as it is first written: each first write to a page is a
+// fault into the system, and a load writes thousands of pages (in a virtual machine a
+// fault costs more than the copy it serves). New bytes read as zero.
+class PageBlock {
+public:
+    PageBlock() = default;
+    PageBlock(PageBlock &&other) noexcept;
+    PageBlock &operator=(PageBlock &&other) noexcept;
+    ~PageBlock();
+
+    unsigned char *data() const { return m_data; }
+    size_t capacity() const { return m_capacity; }
+    // Holds at least `bytes`, keeping what it held; throws std::bad_alloc.
+    void grow(size_t bytes);
+    // Gives back the whole pages past `bytes`.
+    void shrink(size_t bytes);
+
+private:
+    unsigned char *m_data = nullptr;
+    size_t m_capacity = 0;
+};
+
 class WordColumn {
 public:
     int length = 0;
@@ -64,14 +87,14 @@ public:
     static constexpr int LetterCount = 26;
     static constexpr int RunBits = 16; // entries are offsets within runs of 65536 words
     const Posting &posting(int position, int letter) const { return m_postings[static_cast<size_t>(position * LetterCount + letter)]; }
-    const std::uint16_t *entries() const { return m_entries.get(); }
+    const std::uint16_t *entries() const { return reinterpret_cast<const std::uint16_t *>(m_index.data()); }
     // Where each run's entries of a posting end, counted from its first entry.
     const std::uint32_t *runEnds(int position, int letter) const
     {
         return m_runEnds.data() + static_cast<size_t>(position * LetterCount + letter) * static_cast<size_t>(m_runs);
     }
     int runs() const { return m_runs; }
-    const std::uint64_t *bitWords() const { return m_bits.get(); }
+    const std::uint64_t *bitWords() const { return reinterpret_cast<const std::uint64_t *>(m_index.data() + m_bitsAt); }
     // 64-bit words of a bitset: one bit per searchable word.
     int bitsetWords() const { return (searchable() + 63) / 64; }
     // The numbers of the words holding a letter (0 = a) at a position (0-based), ascending.
@@ -87,18 +110,13 @@ public:
 
 private:
     int m_count = 0;
-    std::vector<unsigned char> m_text;
+    unsigned char *newWord(); // room for one more word's bytes at the end of the block
+    PageBlock m_text;         // m_count words of `length` bytes
     std::vector<std::pair<std::uint32_t, QString>> m_others; // words not stored in the block, by number
     std::vector<Posting> m_postings;
-    // Zeroed blocks from calloc: a large one comes as fresh zero pages, never filled twice.
-    struct Free {
-        void operator()(void *block) const;
-    };
-    std::unique_ptr<std::uint16_t[], Free> m_entries;
-    size_t m_entryCount = 0;
+    PageBlock m_index;    // the 16-bit entries, then the bitsets' 64-bit words
+    size_t m_bitsAt = 0;  // where the bitsets start in m_index
     std::vector<std::uint32_t> m_runEnds;
-    std::unique_ptr<std::uint64_t[], Free> m_bits;
-    size_t m_bitCount = 0;
     int m_runs = 0;
 };
 

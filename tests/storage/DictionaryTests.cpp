@@ -161,6 +161,12 @@ void DictionaryTests::loadedColumnsEqualTheFile()
     for (const auto &[length, words] : columns)
         QCOMPARE(small->column(length).words(), words);
     QCOMPARE(small->column(3).word(9), QString());
+    // A file in write-ahead mode is read through the file itself rather than copied whole.
+    QVERIFY(test::execOn(path, QStringLiteral("PRAGMA journal_mode = WAL")));
+    const auto ahead = Dictionary::load(path, &status);
+    QVERIFY2(ahead, qPrintable(status.message));
+    for (const auto &[length, words] : columns)
+        QCOMPARE(ahead->column(length).words(), words);
 
     // The built dictionary, every column against the file read directly.
     const auto built = Dictionary::open(::builtDictionary(), &status);
@@ -196,6 +202,8 @@ void DictionaryTests::badFiles_data()
     QTest::newRow("not a database") << "text" << ErrorCode::NotADatabase;
     QTest::newRow("no table Abcd") << "template" << ErrorCode::MissingTable;
     QTest::newRow("a missing column") << "no 17" << ErrorCode::MissingField;
+    QTest::newRow("cut short") << "cut" << ErrorCode::NotADatabase;
+    QTest::newRow("a damaged page amid the words") << "damaged" << ErrorCode::SqlFailure;
 }
 
 void DictionaryTests::badFiles()
@@ -210,6 +218,17 @@ void DictionaryTests::badFiles()
         file.write("AIL\nABRI\n");
     } else if (kind == "template") {
         test::makeGrid(dir, QStringLiteral("crucidic.don"));
+    } else if (kind == "cut") {
+        // The built dictionary, its second half lost: its first pages and tables are whole.
+        QVERIFY(QFile::copy(::builtDictionary(), path));
+        QFile file(path);
+        QVERIFY(file.resize(file.size() / 2));
+    } else if (kind == "damaged") {
+        QVERIFY(QFile::copy(::builtDictionary(), path));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
+        file.write(QByteArray(4096, '\xff'));
     } else if (kind == "no 17") {
         test::makeDictionary(dir, {{3, {QStringLiteral("AIL")}}});
         QVERIFY(test::execOn(path, QStringLiteral("ALTER TABLE Abcd DROP COLUMN \"17\"")));
