@@ -19,6 +19,7 @@
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
+#include "QuietDialogs.h"
 #include "words/DictionaryAccess.h"
 #include "words/FrmDic.h"
 #include "words/FrmMot.h"
@@ -565,21 +566,6 @@ void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &me
         std::fprintf(stderr, "%s\n", qPrintable(message));
 }
 
-struct QuietDialogs : ui::Dialogs {
-    ui::Answer message(QWidget *, const QString &text, const QString &, ui::Buttons) override
-    {
-        std::fprintf(stderr, "message: %s\n", qPrintable(text));
-        return ui::Answer::Ok;
-    }
-    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> openFileName(QWidget *, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> exportFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<double> cellSize(QWidget *, double, double, double) override { return std::nullopt; }
-    bool choosePrinter(QWidget *, QPrinter &) override { return false; }
-};
 
 } // namespace
 
@@ -590,7 +576,7 @@ int main(int argc, char **argv)
     qInstallMessageHandler(quietPlatform);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    QuietDialogs dialogs;
+    bench::QuietDialogs dialogs;
     ui::setDialogs(&dialogs);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 3 && args[1] == QLatin1String("--scale"))

@@ -15,6 +15,7 @@
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
+#include "QuietDialogs.h"
 #include "words/FrmDic.h"
 #include "words/DictionaryAccess.h"
 #include "words/FrmMot.h"
@@ -101,24 +102,6 @@ void processEvents()
     QCoreApplication::processEvents();
 }
 
-// Message boxes on stderr, never blocking; questions are answered "Non", file dialogs cancelled.
-class QuietDialogs : public ui::Dialogs {
-public:
-    ui::Answer message(QWidget *, const QString &text, const QString &title, ui::Buttons buttons) override
-    {
-        if (title != ui::Information)
-            std::fprintf(stderr, "message %s: %s\n", qPrintable(title), qPrintable(text));
-        return buttons == ui::Buttons::Ok ? ui::Answer::Ok : ui::Answer::No;
-    }
-    std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> openFileName(QWidget *, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> exportFileName(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return std::nullopt;
-    }
-    std::optional<double> cellSize(QWidget *, double, double, double) override { return std::nullopt; }
-    bool choosePrinter(QWidget *, QPrinter &) override { return false; }
-};
 
 // Notes when a widget has had its first paint event.
 class PaintWatch : public QObject {
@@ -286,7 +269,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorane"));
     QApplication::setQuitOnLastWindowClosed(false);
-    QuietDialogs dialogs;
+    bench::QuietDialogs dialogs;
     ui::setDialogs(&dialogs);
 
     const QString dataDirectory = QFileInfo(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORANE_BUILT_DATA_DIR)).absoluteFilePath();

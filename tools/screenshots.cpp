@@ -15,6 +15,7 @@
 #include "startup/Globals.h"
 #include "storage/DataControl.h"
 #include "storage/Schema.h"
+#include "ui/Application.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Seams.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QLibraryInfo>
 #include <QListView>
 #include <QMenu>
 #include <QPrintDialog>
@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTranslator>
 
 #include <cstdio>
 #include <deque>
@@ -142,13 +141,7 @@ void traceRun(frmVorane *grid, int row, int first, int last)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vorane"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTranslator);
+    ui::setUpApplication();
 
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 3) {
