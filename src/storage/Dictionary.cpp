@@ -2,6 +2,7 @@
 #include "storage/Dictionary.h"
 
 #include "storage/Connection.h"
+#include "storage/FileProblems.h"
 #include "storage/GridFile.h"
 #include "storage/Schema.h"
 
@@ -429,8 +430,10 @@ PageBlock copyFile(const QString &path, sqlite3_int64 *bytes)
 
 Status readFailure(const QString &path, sqlite3 *db)
 {
+    // Said in French from SQLite's result code, never in the engine's own English words.
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_CANTOPEN;
     return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Lecture du dictionnaire « %1 » : %2")
-                                                      .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "")));
+                                                      .arg(path, fileproblems::reasonText(fileproblems::fromSqliteCode(code))));
 }
 
 // One thread uses a connection: SQLite's locking of every call is not needed.

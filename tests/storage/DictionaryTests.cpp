@@ -241,6 +241,9 @@ void DictionaryTests::badFiles()
         QVERIFY(!status);
         QCOMPARE(status.code, code);
         QVERIFY2(status.message.contains(QStringLiteral("crucidic.don")), qPrintable(status.message));
+        // Said in French: none of the engine's own English words ("database disk image is malformed").
+        for (const char *english : {"database", "malformed", "no such", "error"})
+            QVERIFY2(!status.message.contains(QLatin1String(english), Qt::CaseInsensitive), qPrintable(status.message));
     }
     QCOMPARE(test::fileHash(path), before);
 }
