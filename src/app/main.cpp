@@ -1,7 +1,6 @@
 // Vorane: composing French crossword grids. Starts on the menu.
-#include "startup/FrmMenu.h"
 #include "ui/Application.h"
-#include "ui/Forms.h"
+#include "ui/HandOver.h"
 #include "words/DictionaryAccess.h"
 #include "ui/Messages.h"
 
@@ -12,7 +11,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     vorane::ui::setUpApplication();
     vorane::ui::showHourglassWhileFilesWait();
-    vorane::ui::show<vorane::frmMenu>();
+    vorane::handover::showMenu();
     // The menu's load fixed the data directory: the dictionary is read from there in the
     // background, so that the word windows find it ready.
     vorane::startDictionaryLoad();

@@ -6,14 +6,11 @@
 #include "publish/GridPublishing.h"
 #include "words/DictionaryAccess.h"
 #include "words/WordListModel.h"
-#include "startup/FrmAtt.h"
-#include "startup/FrmMenu.h"
-#include "startup/FrmVerHor.h"
 #include "startup/Globals.h"
 #include "storage/GridFile.h"
 #include "storage/Schema.h"
 #include "words/PatternMatcher.h"
-#include "ui/Forms.h"
+#include "ui/HandOver.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
@@ -88,7 +85,7 @@ frmVorane::frmVorane()
     setFocusOrder();
     buildKeys();
     // Export keys and the background menu: outside every control of the window.
-    new GridPublishing(this);
+    new GridPublishing(this, m_grid);
 
     m_grid.onCellChanged = [this](int index) { Text2[index]->showCell(m_grid.cell(index)); };
 
@@ -374,9 +371,7 @@ void frmVorane::layoutStep()
     show();
     activationStep();
     m_comingFromOurWindow = false;
-    ui::unload<frmVerHor>();
-    ui::centre(this);
-    ui::unload<frmAtt>();
+    handover::gridWindowTakesOver([this] { ui::centre(this); });
     setCursor(pointer("iccrayon.ico"));
 }
 
@@ -410,7 +405,7 @@ void frmVorane::closeEvent(QCloseEvent *event)
     }
     unloadDataControls();
     event->accept();
-    ui::show<frmMenu>();
+    handover::showMenu();
 }
 
 void frmVorane::unloadDataControls()

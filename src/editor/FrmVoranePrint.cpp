@@ -2,10 +2,9 @@
 #include "editor/FrmVorane.h"
 
 #include "editor/GridCell.h"
-#include "startup/FrmMenu.h"
 #include "storage/GridFile.h"
 #include "storage/Schema.h"
-#include "ui/Forms.h"
+#include "ui/HandOver.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
@@ -81,7 +80,7 @@ void frmVorane::quit()
     if (!askAndSaveBeforeClosing())
         return;
     close();
-    ui::show<frmMenu>();
+    handover::showMenu();
 }
 
 void frmVorane::setFurnitureVisible(bool visible)

@@ -1,17 +1,14 @@
 // The grid window's toolbar, its four tools, the help line and what a press, a click or an arrow does to a cell.
 #include "editor/FrmVorane.h"
 
-#include "definitions/FrmDef.h"
 #include "editor/GridCell.h"
 #include "startup/Globals.h"
-#include "ui/Forms.h"
+#include "ui/HandOver.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Pictures.h"
 #include "ui/Seams.h"
-#include "words/FrmDic.h"
-#include "words/FrmMot.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -156,7 +153,7 @@ void frmVorane::openDefinitions()
     BlackMode = 0;
     EraseMode = 0;
     // The definitions window belongs to one grid: shown for this one, it leaves any other first.
-    frmDef::showFor(globals().GridFilePath);
+    handover::showDefinitions(globals().GridFilePath);
     Timer3->setInterval(300);
 }
 
@@ -168,7 +165,7 @@ void frmVorane::openWordSearch()
         image(n)->setBorderStyle(0);
     Image6->setBorderStyle(1);
     Image7->setBorderStyle(0);
-    ui::show<frmMot>();
+    handover::showWordSearch();
     Timer3->setInterval(300);
 }
 
@@ -182,7 +179,7 @@ void frmVorane::openDictionary()
     SelectionState = 0;
     BlackMode = 0;
     EraseMode = 0;
-    ui::show<frmDic>();
+    handover::showDictionary();
 }
 
 void frmVorane::removeHighlight()

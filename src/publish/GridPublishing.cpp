@@ -2,13 +2,12 @@
 #include "publish/GridPublishing.h"
 
 #include "definitions/Definitions.h"
-#include "definitions/FrmDef.h"
-#include "editor/FrmVorane.h"
+#include "editor/GridModel.h"
 #include "publish/GridSheet.h"
 #include "startup/Globals.h"
 #include "storage/DataControl.h"
 #include "storage/Schema.h"
-#include "ui/Forms.h"
+#include "ui/HandOver.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 
@@ -21,9 +20,10 @@
 
 namespace vorane {
 
-GridPublishing::GridPublishing(frmVorane *window)
+GridPublishing::GridPublishing(QWidget *window, const GridModel &grid)
     : QObject(window)
     , m_window(window)
+    , m_grid(grid)
 {
     setObjectName(QStringLiteral("GridPublishing"));
     auto command = [this](const QString &text, const QKeySequence &keys, auto run) {
@@ -66,7 +66,7 @@ bool GridPublishing::gridReady()
     const int columns = int(globals().ColumnCount);
     const bool sized = rows >= schema::MinRows && rows <= schema::MaxRows && columns >= schema::MinColumns
         && columns <= schema::MaxColumns;
-    if (m_window->grid().CellsLoaded() && sized)
+    if (m_grid.CellsLoaded() && sized)
         return true;
     ui::dialogs().message(m_window, QStringLiteral("La grille n'est pas encore chargée : rien n'a été exporté."),
                           ui::Information, ui::Buttons::Ok);
@@ -93,8 +93,7 @@ std::optional<QString> GridPublishing::askFile(const QString &filter, const QStr
 Status GridPublishing::readDefinitions(QString &horizontal, QString &vertical) const
 {
     // A definition being typed belongs on the page.
-    if (frmDef *definitions = ui::loaded<frmDef>())
-        definitions->writeBackPending();
+    handover::writeBackPendingDefinitions();
     auto block = [](const QString &table, const QString &heading, const QString &field, QString &text) {
         DataControl cursor(table);
         cursor.setDatabaseName(globals().GridFilePath);
@@ -129,7 +128,7 @@ std::optional<std::pair<double, QString>> GridPublishing::askExport(const QStrin
 
 publish::GridSheet GridPublishing::currentSheet(double cell) const
 {
-    return publish::GridSheet(publish::SheetGrid::fromModel(m_window->grid(), int(globals().RowCount), int(globals().ColumnCount)), cell);
+    return publish::GridSheet(publish::SheetGrid::fromModel(m_grid, int(globals().RowCount), int(globals().ColumnCount)), cell);
 }
 
 void GridPublishing::exportPdf()

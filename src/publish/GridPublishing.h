@@ -12,10 +12,11 @@
 
 class QAction;
 class QMenu;
+class QWidget;
 
 namespace vorane {
 
-class frmVorane;
+class GridModel;
 namespace publish {
 class GridSheet;
 }
@@ -23,8 +24,8 @@ class GridSheet;
 class GridPublishing : public QObject {
     Q_OBJECT
 public:
-    // Adds the commands to the grid window, which owns them.
-    explicit GridPublishing(frmVorane *window);
+    // Adds the commands to the grid window, which owns them; `grid` is that window's cells.
+    GridPublishing(QWidget *window, const GridModel &grid);
 
     QAction *exportPdfAction = nullptr;      // Ctrl+Shift+P
     QAction *exportBlankSvgAction = nullptr; // Ctrl+Shift+G
@@ -48,7 +49,8 @@ private:
     Status readDefinitions(QString &horizontal, QString &vertical) const;
     void reportFailure(const Status &status);
 
-    frmVorane *m_window;
+    QWidget *m_window;
+    const GridModel &m_grid;
     QMenu *m_menu = nullptr;
     std::optional<double> m_cell; // the size chosen last in this run
 };

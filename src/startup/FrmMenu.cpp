@@ -1,21 +1,15 @@
 // The main menu window and its five actions.
 #include "startup/FrmMenu.h"
 
-#include "definitions/FrmDef.h"
-#include "editor/FrmVorane.h"
-#include "startup/FrmAtt.h"
-#include "startup/FrmVerHor.h"
 #include "startup/Globals.h"
 #include "startup/GridFolder.h"
 #include "startup/TemplateCopy.h"
-#include "ui/Forms.h"
+#include "ui/HandOver.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Pictures.h"
 #include "ui/Seams.h"
-#include "words/FrmDic.h"
-#include "words/FrmMot.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -174,7 +168,7 @@ void frmMenu::newGrid()
         return;
     }
     globals().GridFilePath = *name;
-    ui::show<frmVerHor>();
+    handover::showSizeDialog();
     close();
 }
 
@@ -188,35 +182,31 @@ void frmMenu::openGrid()
     // refused there, nothing written, and the menu stays with the path it had.
     const QString previous = globals().GridFilePath;
     globals().GridFilePath = *name;
-    frmVorane *grid = ui::load<frmVorane>();
-    if (!grid->bindStatus()) {
-        const Status refused = grid->bindStatus();
-        grid->discard();
+    if (const Status refused = handover::loadGridWindow(); !refused) {
         globals().GridFilePath = previous;
         ui::dialogs().message(this, ui::openErrorText(refused, *name), ui::Erreur, ui::Buttons::Ok);
         return;
     }
-    ui::show<frmAtt>();
+    handover::showWaitWindow();
     close();
 }
 
 void frmMenu::wordSearch()
 {
     clickFeedback(3);
-    ui::show<frmMot>();
+    handover::showWordSearch();
 }
 
 void frmMenu::dictionary()
 {
     clickFeedback(4);
-    ui::show<frmDic>();
+    handover::showDictionary();
 }
 
 void frmMenu::quit()
 {
     // A definition being typed is kept, as closing its window would keep it.
-    if (frmDef *definitions = ui::loaded<frmDef>())
-        definitions->writeBackPending();
+    handover::writeBackPendingDefinitions();
     ui::endProgram();
 }
 

@@ -1,11 +1,9 @@
 // The size dialog: chosen size to the grid file and to the grid window.
 #include "startup/FrmVerHor.h"
 
-#include "editor/FrmVorane.h"
-#include "startup/FrmMenu.h"
 #include "startup/Globals.h"
 #include "storage/Schema.h"
-#include "ui/Forms.h"
+#include "ui/HandOver.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
@@ -71,8 +69,8 @@ frmVerHor::frmVerHor()
     Timer1 = new ui::OneShot(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     connect(Timer1, &ui::OneShot::timeout, this, &frmVerHor::loadGridWindow);
-    connect(cmdFermer, &QPushButton::clicked, this, &frmVerHor::charger);
-    connect(cmdAnnuler, &QPushButton::clicked, this, &frmVerHor::annuler);
+    connect(cmdFermer, &QPushButton::clicked, this, &frmVerHor::loadClicked);
+    connect(cmdAnnuler, &QPushButton::clicked, this, &frmVerHor::cancelClicked);
 
     // Load step: centre, bind the file, fill the lists, show the stored size.
     ui::centre(this);
@@ -96,7 +94,7 @@ frmVerHor::frmVerHor()
 
 frmVerHor::~frmVerHor() = default;
 
-void frmVerHor::charger()
+void frmVerHor::loadClicked()
 {
     Frame1->hide();
     cmdFermer->hide();
@@ -110,21 +108,18 @@ void frmVerHor::charger()
 void frmVerHor::loadGridWindow()
 {
     Timer1->setInterval(0);
-    frmVorane *grid = ui::load<frmVorane>();
-    if (!grid->bindStatus()) {
-        const int code = grid->bindStatus().code;
-        grid->discard();
-        ui::dialogs().message(this, ui::fileErrorText(QStringLiteral("E1 "), code), ui::Erreur, ui::Buttons::Ok);
-        annuler();
+    if (const Status bound = handover::loadGridWindow(); !bound) {
+        ui::dialogs().message(this, ui::fileErrorText(QStringLiteral("E1 "), bound.code), ui::Erreur, ui::Buttons::Ok);
+        cancelClicked();
         return;
     }
-    grid->setSizeLabels(QString::number(static_cast<int>(globals().RowCount)), QString::number(static_cast<int>(globals().ColumnCount)));
+    handover::setGridWindowSize(QString::number(static_cast<int>(globals().RowCount)), QString::number(static_cast<int>(globals().ColumnCount)));
     setCursor(Qt::WaitCursor);
 }
 
-void frmVerHor::annuler()
+void frmVerHor::cancelClicked()
 {
-    ui::show<frmMenu>();
+    handover::showMenu();
     close();
 }
 
@@ -142,7 +137,7 @@ void frmVerHor::closeEvent(QCloseEvent *event)
             event->ignore();
             return;
         }
-        ui::show<frmMenu>();
+        handover::showMenu();
     }
     // Unloading writes the chosen size into the file's size record.
     if (Data1->isOpen()) {

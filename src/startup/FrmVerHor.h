@@ -34,8 +34,8 @@ public:
     std::unique_ptr<DataControl> Data1;
     ui::OneShot *Timer1 = nullptr;
 
-    void charger();
-    void annuler();
+    void loadClicked();   // "Charger"
+    void cancelClicked(); // "Annuler"
     // After "Charger": only "Chargement en cours..." shows, and there is no way back.
     bool loading() const;
 
