@@ -9,6 +9,7 @@
 #include "storage/Schema.h"
 #include "support/TestSupport.h"
 #include "ui/Forms.h"
+#include "ui/HandOver.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "words/FrmDic.h"
@@ -46,6 +47,7 @@ private slots:
     void clickBorderGoesAfter300ms();
     void sizeDialogShowsTheStoredSizeAndWritesTheChoice();
     void sizeDialogCancelReturnsToTheMenu();
+    void gridWindowTakesOverInOrder();
 
 private:
     std::unique_ptr<test::ScriptedDialogs> m_dialogs;
@@ -301,6 +303,24 @@ void StartupTests::sizeDialogCancelReturnsToTheMenu()
     QVERIFY(QFile::exists(path));
     QCOMPARE(test::queryOn(path, QStringLiteral("SELECT \"N colonne\" FROM Parametres")).toString(), QStringLiteral("10"));
     QCOMPARE(test::queryOn(path, QStringLiteral("SELECT count(*) FROM Cases")).toInt(), 700);
+}
+
+// The laid-out grid window takes over: the size dialog is gone by the time the grid window
+// is centred, and the wait window stays in front of it until just after.
+void StartupTests::gridWindowTakesOverInOrder()
+{
+    globals().GridFilePath = test::makeGrid(*m_dir);
+    ui::show<frmVerHor>();
+    ui::show<frmAtt>();
+    bool sizeDialogGone = false;
+    bool waitWindowThere = false;
+    handover::gridWindowTakesOver([&] {
+        sizeDialogGone = !ui::loaded<frmVerHor>();
+        waitWindowThere = ui::loaded<frmAtt>() != nullptr;
+    });
+    QVERIFY(sizeDialogGone);
+    QVERIFY(waitWindowThere);
+    QVERIFY(!ui::loaded<frmAtt>());
 }
 
 QTEST_MAIN(StartupTests)
