@@ -1,4 +1,4 @@
-// Grid file layout check and the cell records' read and write.
+// Grid file layout check, the cell records' read and write, and the size's write-back.
 #include "storage/GridFile.h"
 
 #include "storage/DataControl.h"
@@ -188,6 +188,15 @@ Status writeCellRecords(DataControl &cases, const QStringList &records)
     cases.requery();
     cases.moveToEnd();
     return Status::success();
+}
+
+Status writeSizeAndUnload(DataControl &parametres, const QString &rows, const QString &columns)
+{
+    if (!parametres.isOpen())
+        return Status::success();
+    parametres.setValue(schema::RowsField, rows);
+    parametres.setValue(schema::ColumnsField, columns);
+    return parametres.unload();
 }
 
 } // namespace vorane::gridfile
