@@ -4,10 +4,6 @@
 #include "definitions/Definitions.h"
 #include "storage/Schema.h"
 
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-
 #include <algorithm>
 
 namespace vorane {
@@ -232,28 +228,10 @@ Status DefinitionsModel::trim(int keep)
 
 Status DefinitionsModel::trimInOneTransaction(int keep)
 {
-    // One pass deletes all its records or none, and costs the file a single commit. The
-    // write lock is taken first: a transaction that has read before it deletes is refused
-    // at once while another connection writes, where this one waits for it (busy timeout).
-    Connection &connection = *m_table->connection();
-    if (Status obstacle = connection.writeObstacle(); !obstacle)
-        return obstacle;
-    QSqlDatabase &db = connection.db();
-    QSqlQuery begin(db);
-    if (!connection.exec(begin, QStringLiteral("BEGIN IMMEDIATE")))
-        return connection.failure(begin.lastError());
-    begin.finish();
-    Status trimmed = definitions::TrimDefinitions(*m_table, keep);
-    if (trimmed) {
-        QSqlQuery commit(db);
-        if (!connection.exec(commit, QStringLiteral("COMMIT")))
-            trimmed = connection.failure(commit.lastError());
-    }
-    if (!trimmed) {
-        db.rollback();
-        m_table->requery();
-    }
-    return trimmed;
+    // One pass deletes all its records or none, and costs the file a single commit; the
+    // cursor reads the row ids again after a pass rolled back.
+    return inWriteTransaction(*m_table->connection(), [&] { return definitions::TrimDefinitions(*m_table, keep); },
+                              [&] { m_table->requery(); });
 }
 
 Status DefinitionsModel::unload()

@@ -411,14 +411,8 @@ void frmVorane::closeEvent(QCloseEvent *event)
 void frmVorane::unloadDataControls()
 {
     // The size labels are bound to the size record: unloading writes them back.
-    if (Data1->isOpen()) {
-        Data1->setValue(schema::RowsField, Label1->text());
-        Data1->setValue(schema::ColumnsField, Label2->text());
-        const Status written = Data1->unload();
-        if (!written)
-            ui::dialogs().message(this, ui::fileFailureText(QStringLiteral("La taille de la grille n'a pas pu être enregistrée dans"),
-                                                         Data1->databaseName(), written), ui::Erreur, ui::Buttons::Ok);
-    }
+    if (const Status written = gridfile::writeSizeAndUnload(*Data1, Label1->text(), Label2->text()); !written)
+        ui::dialogs().message(this, ui::sizeNotWrittenText(Data1->databaseName(), written), ui::Erreur, ui::Buttons::Ok);
     Data2->unload();
 }
 

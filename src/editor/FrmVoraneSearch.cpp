@@ -69,16 +69,16 @@ void frmVorane::completeRun()
     showSelectedCells();
     switch (outcome) {
     case gridsearch::Outcome::NoLetter:
-        ui::dialogs().message(this, gridsearch::NeedsLetter, gridsearch::Attention, ui::Buttons::Ok);
+        ui::dialogs().message(this, gridsearch::NeedsLetter, ui::Attention, ui::Buttons::Ok);
         m_previousResults->clear();
         endRefusedRun();
         return;
     case gridsearch::Outcome::TooLong:
-        ui::dialogs().message(this, gridsearch::TooLong, gridsearch::Attention, ui::Buttons::Ok);
+        ui::dialogs().message(this, gridsearch::TooLong, ui::Attention, ui::Buttons::Ok);
         endRefusedRun();
         return;
     case gridsearch::Outcome::TooShort:
-        ui::dialogs().message(this, gridsearch::TooShort, gridsearch::Attention, ui::Buttons::Ok);
+        ui::dialogs().message(this, gridsearch::TooShort, ui::Attention, ui::Buttons::Ok);
         endRefusedRun();
         return;
     case gridsearch::Outcome::OverTwenty:
@@ -102,7 +102,7 @@ void frmVorane::endRefusedRun()
 void frmVorane::search(int length)
 {
     if (length > 20) {
-        ui::dialogs().message(this, gridsearch::OverTwenty, gridsearch::Remarque, ui::Buttons::Ok);
+        ui::dialogs().message(this, gridsearch::OverTwenty, ui::Remarque, ui::Buttons::Ok);
         setCursor(pointer("iccrayon.ico"));
         return;
     }

@@ -2,6 +2,7 @@
 #include "startup/FrmVerHor.h"
 
 #include "startup/Globals.h"
+#include "storage/GridFile.h"
 #include "storage/Schema.h"
 #include "ui/HandOver.h"
 #include "ui/Look.h"
@@ -140,14 +141,8 @@ void frmVerHor::closeEvent(QCloseEvent *event)
         handover::showMenu();
     }
     // Unloading writes the chosen size into the file's size record.
-    if (Data1->isOpen()) {
-        Data1->setValue(schema::ColumnsField, Combo1->currentText());
-        Data1->setValue(schema::RowsField, Combo2->currentText());
-        const Status written = Data1->unload();
-        if (!written)
-            ui::dialogs().message(this, QStringLiteral("La taille de la grille n'a pas pu être enregistrée dans « %1 ».\n%2")
-                                            .arg(Data1->databaseName(), written.message), ui::Erreur, ui::Buttons::Ok);
-    }
+    if (const Status written = gridfile::writeSizeAndUnload(*Data1, Combo2->currentText(), Combo1->currentText()); !written)
+        ui::dialogs().message(this, ui::sizeNotWrittenText(Data1->databaseName(), written), ui::Erreur, ui::Buttons::Ok);
     event->accept();
 }
 

@@ -165,6 +165,31 @@ void Connection::close()
     m_name.clear();
 }
 
+Status inWriteTransaction(Connection &connection, const std::function<Status()> &work,
+                          const std::function<void()> &afterRollback)
+{
+    // SQLite would write into a file deleted, replaced or made read-only since it was opened.
+    if (Status obstacle = connection.writeObstacle(); !obstacle)
+        return obstacle;
+    QSqlDatabase &db = connection.db();
+    QSqlQuery begin(db);
+    if (!connection.exec(begin, QStringLiteral("BEGIN IMMEDIATE")))
+        return connection.failure(begin.lastError());
+    begin.finish();
+    Status done = work();
+    if (done) {
+        QSqlQuery commit(db);
+        if (!connection.exec(commit, QStringLiteral("COMMIT")))
+            done = connection.failure(commit.lastError());
+    }
+    if (!done) {
+        db.rollback();
+        if (afterRollback)
+            afterRollback();
+    }
+    return done;
+}
+
 Status sqlFailure(const QString &what, const QSqlError &error)
 {
     bool numeric = false;

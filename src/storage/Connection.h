@@ -7,6 +7,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class QSqlQuery;
 
 namespace vorane {
@@ -57,6 +59,15 @@ private:
     int m_busyTimeoutMs = BusyTimeoutMs;
     static int s_defaultBusyTimeoutMs;
 };
+
+// Runs `work` as one write transaction on the connection's file: all its changes or none.
+// What keeps the file from being written is told first; the write lock is taken at the
+// start (a transaction that has read first would be refused at once while another
+// connection writes, where this one waits for it, busy timeout). A lock that cannot be
+// had is reported and `work` does not run. Commits when `work` succeeds; any failure,
+// of `work` or of the commit, rolls everything back and then calls `afterRollback`.
+Status inWriteTransaction(Connection &connection, const std::function<Status()> &work,
+                          const std::function<void()> &afterRollback = {});
 
 // A failure of an SQL statement when no file is at hand: what was being done, then the
 // reason from SQLite's code, in French.

@@ -1,4 +1,4 @@
-// Grid file layout check and the cell records' read and write.
+// Grid file layout check, the cell records' read and write, and the size's write-back.
 #include "storage/GridFile.h"
 
 #include "storage/DataControl.h"
@@ -139,6 +139,41 @@ Status readCellRecords(DataControl &cases, QStringList &records)
     return Status::success();
 }
 
+namespace {
+
+// The cells' texts into the Cases records, in stored order; run inside the save's transaction.
+Status updateCells(DataControl &cases, const QStringList &records)
+{
+    Connection &connection = *cases.connection();
+    QSqlDatabase &db = connection.db();
+    // A value still pending in the bound field is older than this save: it goes first, so
+    // that the save overwrites it rather than being overwritten when the cursor moves on.
+    if (Status pending = cases.writeBack(); !pending)
+        return pending;
+    QSqlQuery ids(db);
+    ids.setForwardOnly(true);
+    if (!ids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(schema::Cases))))
+        return connection.failure(ids.lastError());
+    QList<qint64> rowIds;
+    while (ids.next())
+        rowIds << ids.value(0).toLongLong();
+    ids.finish();
+    if (rowIds.size() != schema::CellCount)
+        return Status::failure(ErrorCode::WrongRecordCount,
+            QStringLiteral("« %1 » contient %2 cases au lieu de %3.").arg(connection.path()).arg(rowIds.size()).arg(schema::CellCount));
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(schema::quoted(schema::Cases), schema::quoted(schema::TextField)));
+    for (int k = 0; k < schema::CellCount; ++k) {
+        update.addBindValue(schema::storedText(records[k]));
+        update.addBindValue(rowIds[k]);
+        if (!update.exec())
+            return connection.failure(update.lastError());
+    }
+    return Status::success();
+}
+
+} // namespace
+
 Status writeCellRecords(DataControl &cases, const QStringList &records)
 {
     Connection *connection = cases.connection();
@@ -146,50 +181,22 @@ Status writeCellRecords(DataControl &cases, const QStringList &records)
         return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Le fichier de la grille n'est pas ouvert."));
     if (records.size() != schema::CellCount)
         return Status::failure(ErrorCode::WrongRecordCount, QStringLiteral("Il faut %1 cases.").arg(schema::CellCount));
-    // SQLite would write into a file deleted, replaced or made read-only since it was opened.
-    if (Status obstacle = connection->writeObstacle(); !obstacle)
-        return obstacle;
-    QSqlDatabase &db = connection->db();
-    // Taking the write lock at the start lets the busy timeout wait for another writer; a
-    // deferred transaction that has read first would be refused at once instead.
-    QSqlQuery begin(db);
-    if (!connection->exec(begin, QStringLiteral("BEGIN IMMEDIATE")))
-        return connection->failure(begin.lastError());
-    begin.finish();
-    auto fail = [&](const Status &status) {
-        db.rollback();
-        return status;
-    };
-    // A value still pending in the bound field is older than this save: it goes first, so
-    // that the save overwrites it rather than being overwritten when the cursor moves on.
-    if (Status pending = cases.writeBack(); !pending)
-        return fail(pending);
-    QSqlQuery ids(db);
-    ids.setForwardOnly(true);
-    if (!ids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(schema::Cases))))
-        return fail(connection->failure(ids.lastError()));
-    QList<qint64> rowIds;
-    while (ids.next())
-        rowIds << ids.value(0).toLongLong();
-    ids.finish();
-    if (rowIds.size() != schema::CellCount)
-        return fail(Status::failure(ErrorCode::WrongRecordCount,
-            QStringLiteral("« %1 » contient %2 cases au lieu de %3.").arg(connection->path()).arg(rowIds.size()).arg(schema::CellCount)));
-    QSqlQuery update(db);
-    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(schema::quoted(schema::Cases), schema::quoted(schema::TextField)));
-    for (int k = 0; k < schema::CellCount; ++k) {
-        update.addBindValue(schema::storedText(records[k]));
-        update.addBindValue(rowIds[k]);
-        if (!update.exec())
-            return fail(connection->failure(update.lastError()));
-    }
-    update.finish();
-    if (QSqlQuery commit(db); !connection->exec(commit, QStringLiteral("COMMIT")))
-        return fail(connection->failure(commit.lastError()));
+    const Status written = inWriteTransaction(*connection, [&] { return updateCells(cases, records); });
+    if (!written)
+        return written;
     // The cursor's view of the records is stale now; it ends past the last one.
     cases.requery();
     cases.moveToEnd();
     return Status::success();
+}
+
+Status writeSizeAndUnload(DataControl &parametres, const QString &rows, const QString &columns)
+{
+    if (!parametres.isOpen())
+        return Status::success();
+    parametres.setValue(schema::RowsField, rows);
+    parametres.setValue(schema::ColumnsField, columns);
+    return parametres.unload();
 }
 
 } // namespace vorane::gridfile

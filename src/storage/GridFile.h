@@ -41,5 +41,9 @@ Status readCellRecords(DataControl &cases, QStringList &records);
 // The cursor is left past the last record.
 Status writeCellRecords(DataControl &cases, const QStringList &records);
 
+// Puts a size into the size fields of the Parametres cursor and unloads it, which writes
+// them into the file. A cursor that is not open is left alone.
+Status writeSizeAndUnload(DataControl &parametres, const QString &rows, const QString &columns);
+
 } // namespace gridfile
 } // namespace vorane

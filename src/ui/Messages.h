@@ -40,6 +40,12 @@ inline QString fileFailureText(const QString &what, const QString &path, const S
     return QStringLiteral("%1 « %2 ».\n%3").arg(what, QDir::toNativeSeparators(path), status.message);
 }
 
+// The grid's size could not be written back into its file (grid window and size dialog).
+inline QString sizeNotWrittenText(const QString &path, const Status &status)
+{
+    return fileFailureText(QStringLiteral("La taille de la grille n'a pas pu être enregistrée dans"), path, status);
+}
+
 // The hourglass, on while a file is waited for, off when the wait is over.
 inline void showHourglass(bool waiting)
 {

@@ -16,8 +16,6 @@ inline const QString NeedsLetter = QStringLiteral("La sélection doit contenir a
 inline const QString TooLong = QStringLiteral("La sélection doit être inférieure à 26 lettres.");
 inline const QString TooShort = QStringLiteral("La sélection doit être supérieure à 2 lettres.");
 inline const QString OverTwenty = QStringLiteral("Vingt est le nombre maximum de lettres pouvant être sélectionnées.");
-inline const QString Attention = QStringLiteral("ATTENTION");
-inline const QString Remarque = QStringLiteral("REMARQUE");
 
 enum class Outcome {
     NoLetter,   // no marked cell holds a character: refused

@@ -104,6 +104,11 @@ QString useGrid(const QTemporaryDir &dir, int rows, int columns, const QString &
 
 enum class Obstacle { ReadOnly, Lock, Refusal };
 
+// What stands between a trim and its file. LockUntilRefused: another connection holds the
+// write lock until the trim has given up taking it, then lets go, so that deletes made
+// regardless would reach the file.
+enum class TrimObstacle { None, ReadOnly, LockUntilRefused };
+
 // Puts an obstacle between the window and its file; returns what removes it (empty when
 // the obstacle cannot be had here).
 std::function<void()> block(const QString &path, frmDef *w, Obstacle obstacle)
@@ -183,6 +188,8 @@ private slots:
     // trimming one table
     void trimTable_data();
     void trimTable();
+    void trimThatCannotWrite_data();
+    void trimThatCannotWrite();
     void firstTrim_data();
     void firstTrim();
     void closingTrims_data();
@@ -302,6 +309,59 @@ void DefinitionsTests::trimTable()
             expected << QStringLiteral("d%1").arg(i);
     QCOMPARE(expected.size(), left);
     QCOMPARE(definitionsOf(path, schema::DefH), expected);
+}
+
+// A trim that cannot have the file for writing says why and deletes nothing.
+void DefinitionsTests::trimThatCannotWrite_data()
+{
+    QTest::addColumn<TrimObstacle>("obstacle");
+    QTest::addColumn<FileProblem>("reason");
+    QTest::addColumn<int>("left");
+
+    QTest::newRow("nothing in the way: the pass deletes") << TrimObstacle::None << FileProblem::None << 7;
+    QTest::newRow("file made read-only after opening") << TrimObstacle::ReadOnly << FileProblem::ReadOnly << 28;
+    QTest::newRow("write lock refused, released at once after") << TrimObstacle::LockUntilRefused << FileProblem::InUse << 28;
+}
+
+void DefinitionsTests::trimThatCannotWrite()
+{
+    QFETCH(TrimObstacle, obstacle);
+    QFETCH(FileProblem, reason);
+    QFETCH(int, left);
+
+    const QString path = test::makeGrid(*m_dir);
+    fillTable(path, schema::DefH, 28);
+    DefinitionsModel model(std::make_unique<DataControl>(schema::DefH), schema::DefHField);
+    QVERIFY(model.open(path));
+    QCOMPARE(model.recordCount(), 28);
+
+    QSqlDatabase holder;
+    if (obstacle == TrimObstacle::ReadOnly)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (obstacle == TrimObstacle::LockUntilRefused) {
+        model.table().connection()->setBusyTimeout(50);
+        holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(path);
+        QVERIFY(holder.open() && QSqlQuery(holder).exec(QStringLiteral("BEGIN IMMEDIATE")));
+        fileproblems::setLockWaitNotifier([&holder](bool waiting) {
+            if (!waiting)
+                QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+        });
+    }
+
+    const Status trimmed = model.trim(7);
+
+    fileproblems::setLockWaitNotifier(nullptr);
+    if (holder.isValid()) {
+        holder.close();
+        holder = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QCOMPARE(countOf(path, schema::DefH), left);
+    QCOMPARE(model.recordCount(), left);
+    QCOMPARE(bool(trimmed), reason == FileProblem::None);
+    QCOMPARE(trimmed.problem, reason);
 }
 
 void DefinitionsTests::firstTrim_data()

@@ -4,6 +4,7 @@
 #include "editor/GridCell.h"
 #include "editor/ResultListView.h"
 #include "ui/ImageButton.h"
+#include "ui/Messages.h"
 #include "words/Crossings.h"
 #include "words/GridSearch.h"
 #include "words/WordListModel.h"
@@ -149,15 +150,15 @@ void CrossingsTests::runUnderTheCursor_data()
     QTest::newRow("F3: the run down") << 7 << 7 << crossing << 27 << int(Qt::Key_F3) << QStringList{"2", "27", "52"}
                                       << QStringList{"AIL"} << "" << "";
     QTest::newRow("two cells") << 7 << 7 << crossing << 53 << int(Qt::Key_F3) << QStringList{} << QStringList{}
-                               << gridsearch::TooShort << gridsearch::Attention;
+                               << gridsearch::TooShort << ui::Attention;
     QTest::newRow("a black square") << 7 << 7 << crossing << 29 << int(Qt::Key_F2) << QStringList{} << QStringList{}
-                                    << gridsearch::NeedsLetter << gridsearch::Attention;
+                                    << gridsearch::NeedsLetter << ui::Attention;
     QTest::newRow("25 cells") << 7 << 25 << QMap<int, QString>{{151, "A"}} << 160 << int(Qt::Key_F2)
                               << QStringList{"151", "152", "153", "154", "155", "156", "157", "158", "159", "160", "161", "162", "163",
                                              "164", "165", "166", "167", "168", "169", "170", "171", "172", "173", "174", "175"}
-                              << QStringList{} << gridsearch::OverTwenty << gridsearch::Remarque;
+                              << QStringList{} << gridsearch::OverTwenty << ui::Remarque;
     QTest::newRow("28 cells") << 28 << 7 << QMap<int, QString>{{7, "A"}} << 682 << int(Qt::Key_F3) << QStringList{}
-                              << QStringList{} << gridsearch::TooLong << gridsearch::Attention;
+                              << QStringList{} << gridsearch::TooLong << ui::Attention;
 }
 
 void CrossingsTests::runUnderTheCursor()
