@@ -50,9 +50,11 @@ struct Fixed {
     int letter;
 };
 
-// The pattern's fixed positions, in pattern order.
+// The pattern's fixed positions, in pattern order. Only the first `count` are set: in the
+// short columns a whole search takes about 0.1 us, and zeroing this array and the walk's
+// tests was a fifth of it.
 struct FixedLetters {
-    std::array<Fixed, 20> at{};
+    std::array<Fixed, 20> at;
     size_t count = 0;
 
     Fixed *begin() { return at.data(); }
@@ -133,7 +135,7 @@ size_t walk(const WordColumn &column, const FixedLetters &fixed, std::uint32_t *
 {
     const Fixed &rarest = fixed[0];
     const WordColumn::Posting &p = column.posting(rarest.position, rarest.letter);
-    std::array<Test, 20> tests{};
+    std::array<Test, 20> tests;
     size_t testCount = 0;
     for (size_t i = 1; i < fixed.count; ++i) {
         const WordColumn::Posting &other = column.posting(fixed[i].position, fixed[i].letter);

@@ -9,12 +9,12 @@
 // A search reaches the first 200000 words of a column, as the record-by-record scan does.
 //
 // How the fast search works (the index is described in storage/Dictionary.h): one fixed
-// letter is its list, widened to 32-bit numbers. With more, the letters are taken rarest first: when the
-// rarest is rare enough, its list is walked and each word tested on the other letters
-// (a bit of their bitset, or the word's byte); otherwise the letters' bitsets are ANDed a
-// 64-bit word at a time. A fixed character that is not a letter a..z once case-folded (a
-// digit, an accented letter) falls back to testing every word as text. All give exactly
-// the words, and the order, of the plain scan.
+// letter is its list, widened to 32-bit numbers. With more, the letters are taken rarest
+// first: when the rarest is rare enough, its list is walked and each word tested on the
+// other letters (a bit of their bitset, or the word's byte); otherwise the letters'
+// bitsets are ANDed a 64-bit word at a time. A fixed character that is not a letter a..z
+// once case-folded (a digit, an accented letter) falls back to testing every word as
+// text. All give exactly the words, and the order, of the plain scan.
 #pragma once
 
 #include "storage/Dictionary.h"
