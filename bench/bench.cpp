@@ -278,11 +278,12 @@ bool measure(const WordColumn &column, const Reference &reference, const std::ve
 {
     bool same = true;
     for (const QString &pattern : patterns) {
-        std::vector<std::uint32_t> a, b, c;
+        WordNumbers a;
+        std::vector<std::uint32_t> b, c;
         times.fast.push_back(medianOfCalls([&] { a = PatternMatch(column, pattern, column.length); }));
         times.plain.push_back(medianOfCalls([&] { b = plainScan(column, pattern, column.length); }));
         times.reference.push_back(medianOfCalls([&] { c = reference.search(pattern); }));
-        if (a != b || a != c) {
+        if (!std::ranges::equal(a, b) || b != c) {
             std::printf("MISMATCH length %d pattern %s: %zu / %zu / %zu\n", column.length, qPrintable(pattern), a.size(), b.size(), c.size());
             same = false;
         }

@@ -22,6 +22,9 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
@@ -330,30 +333,64 @@ void WordColumn::buildIndex()
     m_index.shrink(std::max<size_t>(indexBytes, 1));
 }
 
-void WordColumn::appendNumbers(int position, int letter, std::vector<std::uint32_t> &out) const
+namespace {
+
+// Word numbers from 16-bit entries within a run: sixteen at a time where the processor
+// has AVX2, eight with SSE2.
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx2"))) void widenAvx2(const std::uint16_t *from, size_t count, std::uint32_t base, std::uint32_t *to)
 {
+    const __m256i add = _mm256_set1_epi32(static_cast<int>(base));
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i)));
+        const __m256i b = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 8)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + i), _mm256_add_epi32(a, add));
+        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + i + 8), _mm256_add_epi32(b, add));
+    }
+    for (; i < count; ++i)
+        to[i] = base + from[i];
+}
+#endif
+
+void widen(const std::uint16_t *from, size_t count, std::uint32_t base, std::uint32_t *to)
+{
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) {
+        widenAvx2(from, count, base, to);
+        return;
+    }
+#endif
+    size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i add = _mm_set1_epi32(static_cast<int>(base));
+    for (; i + 8 <= count; i += 8) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_add_epi32(_mm_unpacklo_epi16(v, zero), add));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 4), _mm_add_epi32(_mm_unpackhi_epi16(v, zero), add));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = base + from[i];
+}
+
+} // namespace
+
+WordNumbers WordColumn::numbers(int position, int letter) const
+{
+    if (position < 0 || position >= length || letter < 0 || letter >= LetterCount || m_postings.empty())
+        return {};
     const Posting &p = posting(position, letter);
+    WordNumbers out(p.count); // unset: the runs below write every number once
     const std::uint16_t *entry = entries() + p.first;
     const std::uint32_t *ends = runEnds(position, letter);
     std::uint32_t begin = 0;
     for (int r = 0; r < m_runs; ++r) {
-        const std::uint32_t base = static_cast<std::uint32_t>(r) << RunBits;
-        const size_t at = out.size();
-        out.resize(at + (ends[r] - begin));
-        std::uint32_t *to = out.data() + at;
-        for (std::uint32_t i = begin; i < ends[r]; ++i)
-            *to++ = base + entry[i];
+        widen(entry + begin, ends[r] - begin, static_cast<std::uint32_t>(r) << RunBits, out.data() + begin);
         begin = ends[r];
     }
-}
-
-std::vector<std::uint32_t> WordColumn::numbers(int position, int letter) const
-{
-    std::vector<std::uint32_t> out;
-    if (position < 0 || position >= length || letter < 0 || letter >= LetterCount)
-        return out;
-    out.reserve(posting(position, letter).count);
-    appendNumbers(position, letter, out);
     return out;
 }
 

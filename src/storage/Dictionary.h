@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -58,6 +59,28 @@ private:
     unsigned char *m_data = nullptr;
     size_t m_capacity = 0;
 };
+
+// An allocator that leaves the room it makes unset where std::allocator would zero it:
+// a list of word numbers is sized once, then every number is written, and a zero fill
+// before would double the writes of a copy that is most of a search's time.
+template <class T>
+struct UnsetAllocator {
+    using value_type = T;
+    UnsetAllocator() = default;
+    template <class U>
+    UnsetAllocator(const UnsetAllocator<U> &) noexcept {}
+    T *allocate(size_t n) { return std::allocator<T>().allocate(n); }
+    void deallocate(T *p, size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+    template <class U>
+    void construct(U *p) noexcept { ::new (static_cast<void *>(p)) U; }
+    template <class U, class... Args>
+    void construct(U *p, Args &&...args) { ::new (static_cast<void *>(p)) U(std::forward<Args>(args)...); }
+    template <class U>
+    bool operator==(const UnsetAllocator<U> &) const noexcept { return true; }
+};
+
+// Numbers of words in a column, as searches and word lists hold them.
+using WordNumbers = std::vector<std::uint32_t, UnsetAllocator<std::uint32_t>>;
 
 class WordColumn {
 public:
@@ -98,8 +121,7 @@ public:
     // 64-bit words of a bitset: one bit per searchable word.
     int bitsetWords() const { return (searchable() + 63) / 64; }
     // The numbers of the words holding a letter (0 = a) at a position (0-based), ascending.
-    std::vector<std::uint32_t> numbers(int position, int letter) const;
-    void appendNumbers(int position, int letter, std::vector<std::uint32_t> &out) const;
+    WordNumbers numbers(int position, int letter) const;
 
     // Building: words are added in stored order, then the index is built once.
     void append(const QString &word);

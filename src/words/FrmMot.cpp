@@ -298,7 +298,7 @@ void frmMot::recherche()
     const int length = static_cast<int>(WordLength);
     m_dictionary->whenReady([this, length, wanted = pattern()](const std::shared_ptr<const Dictionary> &dictionary) {
         Hourglass busy;
-        std::vector<std::uint32_t> found;
+        WordNumbers found;
         if (dictionary)
             found = PatternMatch(dictionary->column(length), wanted, length);
         const auto count = static_cast<qsizetype>(found.size());

@@ -10,10 +10,6 @@
 #include <numeric>
 #include <optional>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
-
 namespace vorane {
 
 QString countCaption(qsizetype n)
@@ -54,9 +50,11 @@ struct Fixed {
     int letter;
 };
 
-// The pattern's fixed positions, in pattern order.
+// The pattern's fixed positions, in pattern order. Only the first `count` are set: in the
+// short columns a whole search takes about 0.1 us, and zeroing this array and the walk's
+// tests was a fifth of it.
 struct FixedLetters {
-    std::array<Fixed, 20> at{};
+    std::array<Fixed, 20> at;
     size_t count = 0;
 
     Fixed *begin() { return at.data(); }
@@ -91,9 +89,10 @@ std::optional<FixedLetters> fixedLetters(const WordColumn &column, const QString
 }
 
 // Every searchable word tested as text: the way for characters the index does not know.
-std::vector<std::uint32_t> textScan(const WordColumn &column, const QString &pattern, int length, bool firstOnly)
+template <class Numbers>
+Numbers textScan(const WordColumn &column, const QString &pattern, int length, bool firstOnly)
 {
-    std::vector<std::uint32_t> found;
+    Numbers found;
     const auto n = static_cast<std::uint32_t>(column.searchable());
     for (std::uint32_t w = 0; w < n; ++w) {
         if (wordFits(column.word(static_cast<int>(w)), pattern, length)) {
@@ -123,61 +122,6 @@ std::uint32_t *scratch(size_t size)
     return buffer.data();
 }
 
-// Word numbers from 16-bit entries within a run: sixteen at a time where the processor
-// has AVX2, eight with SSE2.
-#if defined(__x86_64__) && defined(__GNUC__)
-__attribute__((target("avx2"))) void widenAvx2(const std::uint16_t *from, size_t count, std::uint32_t base, std::uint32_t *to)
-{
-    const __m256i add = _mm256_set1_epi32(static_cast<int>(base));
-    size_t i = 0;
-    for (; i + 16 <= count; i += 16) {
-        const __m256i a = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i)));
-        const __m256i b = _mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i + 8)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + i), _mm256_add_epi32(a, add));
-        _mm256_storeu_si256(reinterpret_cast<__m256i *>(to + i + 8), _mm256_add_epi32(b, add));
-    }
-    for (; i < count; ++i)
-        to[i] = base + from[i];
-}
-#endif
-
-void widen(const std::uint16_t *from, size_t count, std::uint32_t base, std::uint32_t *to)
-{
-#if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
-    if (avx2) {
-        widenAvx2(from, count, base, to);
-        return;
-    }
-#endif
-    size_t i = 0;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i add = _mm_set1_epi32(static_cast<int>(base));
-    for (; i + 8 <= count; i += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i), _mm_add_epi32(_mm_unpacklo_epi16(v, zero), add));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(to + i + 4), _mm_add_epi32(_mm_unpackhi_epi16(v, zero), add));
-    }
-#endif
-    for (; i < count; ++i)
-        to[i] = base + from[i];
-}
-
-std::vector<std::uint32_t> listOf(const WordColumn &column, const Fixed &f)
-{
-    const WordColumn::Posting &p = column.posting(f.position, f.letter);
-    const std::uint16_t *entries = column.entries() + p.first;
-    const std::uint32_t *ends = column.runEnds(f.position, f.letter);
-    std::vector<std::uint32_t> out(p.count);
-    std::uint32_t begin = 0;
-    for (int r = 0; r < column.runs(); ++r) {
-        widen(entries + begin, ends[r] - begin, static_cast<std::uint32_t>(r) << WordColumn::RunBits, out.data() + begin);
-        begin = ends[r];
-    }
-    return out;
-}
-
 // A letter the walk tests a word on: its bitset when it has one, else the word's byte.
 struct Test {
     const std::uint64_t *bits;
@@ -191,7 +135,7 @@ size_t walk(const WordColumn &column, const FixedLetters &fixed, std::uint32_t *
 {
     const Fixed &rarest = fixed[0];
     const WordColumn::Posting &p = column.posting(rarest.position, rarest.letter);
-    std::array<Test, 20> tests{};
+    std::array<Test, 20> tests;
     size_t testCount = 0;
     for (size_t i = 1; i < fixed.count; ++i) {
         const WordColumn::Posting &other = column.posting(fixed[i].position, fixed[i].letter);
@@ -270,15 +214,15 @@ size_t andBitsets(const WordColumn &column, const FixedLetters &fixed, std::uint
 // A walk costs about this many 64-bit ANDs per word of the rarest list and letter tested.
 constexpr std::uint64_t WalkCost = 3;
 
-std::vector<std::uint32_t> search(const WordColumn &column, const QString &pattern, int length, bool firstOnly)
+WordNumbers search(const WordColumn &column, const QString &pattern, int length, bool firstOnly)
 {
     auto letters = fixedLetters(column, pattern, length);
     if (!letters)
-        return textScan(column, pattern, length, firstOnly);
+        return textScan<WordNumbers>(column, pattern, length, firstOnly);
     FixedLetters &fixed = *letters;
     const auto n = static_cast<std::uint32_t>(column.searchable());
     if (fixed.count == 0) {
-        std::vector<std::uint32_t> all(firstOnly ? std::min<std::uint32_t>(n, 1) : n);
+        WordNumbers all(firstOnly ? std::min<std::uint32_t>(n, 1) : n);
         std::iota(all.begin(), all.end(), 0u);
         return all;
     }
@@ -288,19 +232,21 @@ std::vector<std::uint32_t> search(const WordColumn &column, const QString &patte
     if (rarest == 0)
         return {};
     if (fixed.count == 1 && !firstOnly)
-        return listOf(column, fixed[0]);
+        return column.numbers(fixed[0].position, fixed[0].letter);
     std::uint32_t *out = scratch(rarest);
     const bool bitsets = column.posting(fixed[0].position, fixed[0].letter).bits >= 0;
     const std::uint64_t walkCost = std::uint64_t(rarest) * (fixed.count - 1) * WalkCost;
     const std::uint64_t andCost = std::uint64_t(column.bitsetWords()) * fixed.count;
     const size_t found = bitsets && fixed.count > 1 && andCost < walkCost ? andBitsets(column, fixed, out, firstOnly)
                                                                           : walk(column, fixed, out, firstOnly);
-    return std::vector<std::uint32_t>(out, out + found);
+    WordNumbers result(found);
+    std::copy_n(out, found, result.data());
+    return result;
 }
 
 } // namespace
 
-std::vector<std::uint32_t> PatternMatch(const WordColumn &column, const QString &pattern, int length)
+WordNumbers PatternMatch(const WordColumn &column, const QString &pattern, int length)
 {
     return search(column, pattern, length, false);
 }
@@ -314,7 +260,7 @@ std::vector<std::uint32_t> plainScan(const WordColumn &column, const QString &pa
 {
     const auto letters = fixedLetters(column, pattern, length);
     if (!letters)
-        return textScan(column, pattern, length, false);
+        return textScan<std::vector<std::uint32_t>>(column, pattern, length, false);
     std::vector<std::uint32_t> found;
     const auto n = static_cast<std::uint32_t>(column.searchable());
     for (std::uint32_t w = 0; w < n; ++w)
@@ -323,7 +269,7 @@ std::vector<std::uint32_t> plainScan(const WordColumn &column, const QString &pa
     return found;
 }
 
-QStringList wordsAt(const WordColumn &column, const std::vector<std::uint32_t> &numbers)
+QStringList wordsAt(const WordColumn &column, std::span<const std::uint32_t> numbers)
 {
     QStringList words;
     words.reserve(static_cast<qsizetype>(numbers.size()));

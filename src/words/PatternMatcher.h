@@ -9,12 +9,12 @@
 // A search reaches the first 200000 words of a column, as the record-by-record scan does.
 //
 // How the fast search works (the index is described in storage/Dictionary.h): one fixed
-// letter is its list, copied. With more, the letters are taken rarest first: when the
-// rarest is rare enough, its list is walked and each word tested on the other letters
-// (a bit of their bitset, or the word's byte); otherwise the letters' bitsets are ANDed a
-// 64-bit word at a time. A fixed character that is not a letter a..z once case-folded (a
-// digit, an accented letter) falls back to testing every word as text. All give exactly
-// the words, and the order, of the plain scan.
+// letter is its list, widened to 32-bit numbers. With more, the letters are taken rarest
+// first: when the rarest is rare enough, its list is walked and each word tested on the
+// other letters (a bit of their bitset, or the word's byte); otherwise the letters'
+// bitsets are ANDed a 64-bit word at a time. A fixed character that is not a letter a..z
+// once case-folded (a digit, an accented letter) falls back to testing every word as
+// text. All give exactly the words, and the order, of the plain scan.
 #pragma once
 
 #include "storage/Dictionary.h"
@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace vorane {
@@ -36,7 +37,7 @@ QString countCaption(qsizetype n);
 bool wordFits(const QString &word, const QString &pattern, int length);
 
 // The fast search: the numbers of the fitting words in the column, ascending.
-std::vector<std::uint32_t> PatternMatch(const WordColumn &column, const QString &pattern, int length);
+WordNumbers PatternMatch(const WordColumn &column, const QString &pattern, int length);
 
 // True when at least one word of the column fits: the fast search, stopping at the first.
 bool anyFits(const WordColumn &column, const QString &pattern, int length);
@@ -51,6 +52,6 @@ std::vector<std::uint32_t> plainScan(const WordColumn &column, const QString &pa
 QStringList DictionaryScan(DataControl &abcd, const QString &pattern, int length);
 
 // The words at the given numbers.
-QStringList wordsAt(const WordColumn &column, const std::vector<std::uint32_t> &numbers);
+QStringList wordsAt(const WordColumn &column, std::span<const std::uint32_t> numbers);
 
 } // namespace vorane

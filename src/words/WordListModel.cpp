@@ -11,17 +11,17 @@ WordListModel::WordListModel(QObject *parent)
 }
 
 void WordListModel::resetTo(std::shared_ptr<const Dictionary> dictionary, const WordColumn *column,
-                            std::vector<std::uint32_t> numbers, QStringList strings)
+                            WordNumbers numbers, QStringList strings)
 {
     beginResetModel();
     m_dictionary = std::move(dictionary);
     m_column = m_dictionary ? column : nullptr;
-    m_numbers = m_column ? std::move(numbers) : std::vector<std::uint32_t>();
+    m_numbers = m_column ? std::move(numbers) : WordNumbers();
     m_strings = std::move(strings);
     endResetModel();
 }
 
-void WordListModel::setWords(std::shared_ptr<const Dictionary> dictionary, int length, std::vector<std::uint32_t> numbers)
+void WordListModel::setWords(std::shared_ptr<const Dictionary> dictionary, int length, WordNumbers numbers)
 {
     const WordColumn *column = dictionary ? &dictionary->column(length) : nullptr;
     if (column) {
@@ -34,7 +34,7 @@ void WordListModel::setWords(std::shared_ptr<const Dictionary> dictionary, int l
 
 void WordListModel::setColumn(std::shared_ptr<const Dictionary> dictionary, int length)
 {
-    std::vector<std::uint32_t> all(dictionary ? static_cast<size_t>(dictionary->column(length).size()) : 0);
+    WordNumbers all(dictionary ? static_cast<size_t>(dictionary->column(length).size()) : 0);
     std::iota(all.begin(), all.end(), 0u);
     setWords(std::move(dictionary), length, std::move(all));
 }

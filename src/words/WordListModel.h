@@ -23,7 +23,7 @@ public:
     explicit WordListModel(QObject *parent = nullptr);
 
     // The words at the given numbers of the column of that length, in the given order.
-    void setWords(std::shared_ptr<const Dictionary> dictionary, int length, std::vector<std::uint32_t> numbers);
+    void setWords(std::shared_ptr<const Dictionary> dictionary, int length, WordNumbers numbers);
     // Every word of the column of that length, in stored order.
     void setColumn(std::shared_ptr<const Dictionary> dictionary, int length);
     void setWords(QStringList words);
@@ -43,11 +43,11 @@ public:
 
 private:
     void resetTo(std::shared_ptr<const Dictionary> dictionary, const WordColumn *column,
-                 std::vector<std::uint32_t> numbers, QStringList strings);
+                 WordNumbers numbers, QStringList strings);
 
     std::shared_ptr<const Dictionary> m_dictionary;
     const WordColumn *m_column = nullptr; // inside m_dictionary when set
-    std::vector<std::uint32_t> m_numbers;
+    WordNumbers m_numbers;
     QStringList m_strings;
 };
 

@@ -183,7 +183,7 @@ void DictionaryTests::positionIndex()
 {
     const WordColumn column(3, {QStringLiteral("abc"), QStringLiteral("ABD"), QStringLiteral("xbc"), QStringLiteral("ÉTÉ"),
                                 QStringLiteral("ſa"), QStringLiteral("a1")});
-    using Numbers = std::vector<std::uint32_t>;
+    using Numbers = WordNumbers;
     QCOMPARE(column.numbers(0, 0), (Numbers{0, 1, 5})); // A in first place, either case
     QCOMPARE(column.numbers(1, 1), (Numbers{0, 1, 2}));
     QCOMPARE(column.numbers(2, 2), (Numbers{0, 2}));

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <random>
 
 using namespace vorane;
@@ -221,7 +222,7 @@ void MatcherTests::fullDictionaryAgreesWithPlainScan()
         const QString pattern = randomPattern(column, fixedCount(random), i % 4 != 3, random);
         const auto indexed = PatternMatch(column, pattern, column.length);
         const auto plain = plainScan(column, pattern, column.length);
-        QVERIFY2(indexed == plain, qPrintable(QStringLiteral("pattern %1: %2 against %3 words")
+        QVERIFY2(std::ranges::equal(indexed, plain), qPrintable(QStringLiteral("pattern %1: %2 against %3 words")
                                                   .arg(pattern).arg(indexed.size()).arg(plain.size())));
         QVERIFY2(plain == textReference(column, pattern, column.length), qPrintable(pattern));
         QCOMPARE(anyFits(column, pattern, column.length), !plain.empty());
@@ -239,8 +240,8 @@ void MatcherTests::largeColumnAgreesWithTheText()
     for (int i = 0; i < 150; ++i) {
         const QString pattern = randomPattern(column, fixedCount(random), fromWords(random) != 0, random);
         const auto indexed = PatternMatch(column, pattern, 8);
-        QVERIFY2(indexed == textReference(column, pattern, 8), qPrintable(pattern));
-        QVERIFY2(indexed == plainScan(column, pattern, 8), qPrintable(pattern));
+        QVERIFY2(std::ranges::equal(indexed, textReference(column, pattern, 8)), qPrintable(pattern));
+        QVERIFY2(std::ranges::equal(indexed, plainScan(column, pattern, 8)), qPrintable(pattern));
         QCOMPARE(anyFits(column, pattern, 8), !indexed.empty());
     }
 }
