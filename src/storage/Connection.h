@@ -58,8 +58,4 @@ private:
     static int s_defaultBusyTimeoutMs;
 };
 
-// A failure of an SQL statement when no file is at hand: what was being done, then the
-// reason from SQLite's code, in French.
-Status sqlFailure(const QString &what, const QSqlError &error);
-
 } // namespace vorane
