@@ -1,12 +1,8 @@
 // The word-search window: length, pattern on the keypad, search and the two result lists.
 #include "words/FrmMot.h"
 
-#include "startup/Globals.h"
 #include "storage/Schema.h"
 #include "ui/Look.h"
-#include "ui/Messages.h"
-#include "ui/Seams.h"
-#include "words/FrmDic.h"
 #include "words/PatternMatcher.h"
 #include "words/WordListModel.h"
 
@@ -70,14 +66,6 @@ QListView *makeList(QWidget *parent, const char *name, WordListModel *model, dou
     ui::setTextColour(list, colours::Blue);
     place(list, x, y, 2715, 3180);
     return list;
-}
-
-// Shows a text in a label; where it does not fit, the window shrinks all its type by one
-// factor: the designs were made for a narrower font than the stand-ins.
-void fitText(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    ui::fitWindowFonts(label->window());
 }
 
 // The mouse pointer is the hourglass while a search runs.
@@ -291,7 +279,8 @@ void frmMot::recherche()
     Hourglass busy;
     PreviousResultList->copyFrom(*ResultList);
     List2->setFont(List1->font());
-    fitText(Label4, Label3->text());
+    Label4->setText(Label3->text());
+    ui::fitWindowFonts(this);
     ResultList->clear();
     cmdRecherche->setEnabled(false);
     // The list fills now, or when the dictionary arrives if it is still being read.
@@ -303,8 +292,11 @@ void frmMot::recherche()
             found = PatternMatch(dictionary->column(length), wanted, length);
         const auto count = static_cast<qsizetype>(found.size());
         ResultList->setWords(dictionary, length, std::move(found));
-        fitListFont(List1, *ResultList);
-        fitText(Label3, countCaption(count));
+        // Where the widest word, then the count, does not fit, the window shrinks all its type.
+        ui::setRoomForRows(List1);
+        ui::fitWindowFonts(this);
+        Label3->setText(countCaption(count));
+        ui::fitWindowFonts(this);
     });
 }
 
