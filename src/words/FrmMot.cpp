@@ -96,7 +96,7 @@ frmMot::frmMot()
     cmdRecherche->setDefault(true);
     cmdRecherche->setEnabled(false);
     place(cmdRecherche, 6060, 1500, 1695, 375);
-    connect(cmdRecherche, &QPushButton::clicked, this, &frmMot::recherche);
+    connect(cmdRecherche, &QPushButton::clicked, this, &frmMot::searchClicked);
 
     buildKeypad();
 
@@ -171,7 +171,7 @@ void frmMot::buildPatternFrame()
     cmdRaz->setObjectName(QStringLiteral("cmdRaz"));
     cmdRaz->setEnabled(false);
     place(cmdRaz, 7020, 540, 495, 315);
-    connect(cmdRaz, &QPushButton::clicked, this, &frmMot::raz);
+    connect(cmdRaz, &QPushButton::clicked, this, &frmMot::resetClicked);
 }
 
 void frmMot::buildResultsFrame()
@@ -258,7 +258,7 @@ void frmMot::letterClicked(int k)
         Label1[position]->setText(ChosenLetter);
 }
 
-void frmMot::raz()
+void frmMot::resetClicked()
 {
     for (int i = 1; i <= 20; ++i)
         Label1[i]->clear();
@@ -274,7 +274,7 @@ QString frmMot::pattern() const
     return built;
 }
 
-void frmMot::recherche()
+void frmMot::searchClicked()
 {
     Hourglass busy;
     PreviousResultList->copyFrom(*ResultList);
