@@ -74,7 +74,7 @@ test)
     # The same suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
     build_in "$build-sanitize" -DVORANE_SANITIZE=ON -DVORANE_BENCHMARKS=OFF
     (cd "$build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-        ctest --output-on-failure -j"$jobs" -LE nosanitize)
+        ctest --output-on-failure -j"$jobs")
     ;;
 bench)
     build_in "$build"

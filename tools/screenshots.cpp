@@ -210,7 +210,7 @@ int main(int argc, char **argv)
     settle(800);
     if (frmDef *definitions = ui::loaded<frmDef>()) {
         shoot(QStringLiteral("definitions.png"), definitions);
-        definitions->fermer();
+        definitions->closeClicked();
         settle();
     }
 

@@ -33,7 +33,6 @@ public:
     ~DefinitionsModel() override;
 
     DataControl &table() { return *m_table; }
-    const QString &definitionField() const { return m_definitionField; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;

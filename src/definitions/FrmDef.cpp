@@ -136,8 +136,8 @@ void frmDef::buildControls()
     Timer2->setObjectName(QStringLiteral("Timer2"));
     connect(Timer1, &ui::OneShot::timeout, this, &frmDef::restoreScreenView);
     connect(Timer2, &ui::OneShot::timeout, this, &frmDef::firstTrim);
-    connect(cmdImprimer, &QPushButton::clicked, this, &frmDef::imprimer);
-    connect(cmdFermer, &QPushButton::clicked, this, &frmDef::fermer);
+    connect(cmdImprimer, &QPushButton::clicked, this, &frmDef::printClicked);
+    connect(cmdFermer, &QPushButton::clicked, this, &frmDef::closeClicked);
 }
 
 DefinitionsGrid *frmDef::makeGrid(const QString &name, double top)
@@ -252,7 +252,7 @@ void frmDef::firstTrim()
     endAction();
 }
 
-void frmDef::fermer()
+void frmDef::closeClicked()
 {
     // Its trim and the unload's are one action: one failure, one message.
     beginAction();
@@ -330,7 +330,7 @@ void frmDef::setScreenControlsVisible(bool visible)
         control->setVisible(visible);
 }
 
-void frmDef::imprimer()
+void frmDef::printClicked()
 {
     // A definition being typed belongs on the page.
     writeBackPending();

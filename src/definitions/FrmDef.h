@@ -53,8 +53,8 @@ public:
     void writeBackPending();
 
     void firstTrim();         // Timer2
-    void fermer();            // cmdFermer
-    void imprimer();          // cmdImprimer
+    void closeClicked();      // cmdFermer
+    void printClicked();      // cmdImprimer
     void restoreScreenView(); // Timer1
 
     // The grid file the window was opened on, and that grid's size (none if unknown).

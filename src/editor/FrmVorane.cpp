@@ -308,12 +308,6 @@ void frmVorane::bindFiles()
     Data3 = m_dictionary->dictionary();
 }
 
-const Status &frmVorane::dictionaryStatus() const
-{
-    static const Status none;
-    return m_dictionary ? m_dictionary->status() : none;
-}
-
 void frmVorane::discard()
 {
     m_discarding = true;

@@ -60,7 +60,6 @@ public:
     // The cells, as the file stores them and the tools change them.
     GridModel &grid() { return m_grid; }
     const gridsearch::RunState &selection() const { return m_run; }
-    const Status &dictionaryStatus() const;
     WordListModel *resultList() const { return m_results; }
     WordListModel *previousResultList() const { return m_previousResults; }
 

@@ -1,7 +1,6 @@
 // "Chargement en cours..."
 #include "startup/FrmAtt.h"
 
-#include "editor/GridModel.h"
 #include "ui/Look.h"
 
 #include <QCloseEvent>

@@ -190,14 +190,4 @@ Status inWriteTransaction(Connection &connection, const std::function<Status()> 
     return done;
 }
 
-Status sqlFailure(const QString &what, const QSqlError &error)
-{
-    bool numeric = false;
-    int code = error.nativeErrorCode().toInt(&numeric);
-    if (!numeric || code == 0)
-        code = ErrorCode::SqlFailure;
-    const FileProblem problem = numeric ? fileproblems::fromSqliteCode(code) : FileProblem::Other;
-    return Status::failure(code, QStringLiteral("%1 : %2").arg(what, fileproblems::reasonText(problem)), problem);
-}
-
 } // namespace vorane

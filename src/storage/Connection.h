@@ -69,8 +69,4 @@ private:
 Status inWriteTransaction(Connection &connection, const std::function<Status()> &work,
                           const std::function<void()> &afterRollback = {});
 
-// A failure of an SQL statement when no file is at hand: what was being done, then the
-// reason from SQLite's code, in French.
-Status sqlFailure(const QString &what, const QSqlError &error);
-
 } // namespace vorane

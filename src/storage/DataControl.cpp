@@ -24,32 +24,26 @@ DataControl::~DataControl()
     unload();
 }
 
-Status DataControl::remember(const Status &status)
-{
-    m_lastStatus = status;
-    return status;
-}
-
 Status DataControl::open(Connection::Mode mode)
 {
     unload();
     auto connection = std::make_unique<Connection>();
     if (Status opened = connection->open(m_path, mode); !opened)
-        return remember(opened);
+        return opened;
     QSqlQuery table(connection->db());
     table.prepare(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
     table.addBindValue(m_table);
     if (connection->exec(table) && table.next() && table.value(0).toInt() == 0)
-        return remember(Status::failure(ErrorCode::MissingTable, QStringLiteral("La table %1 manque dans le fichier.").arg(m_table),
-                                        FileProblem::Damaged));
+        return Status::failure(ErrorCode::MissingTable, QStringLiteral("La table %1 manque dans le fichier.").arg(m_table),
+                               FileProblem::Damaged);
     table.finish();
     m_connection = std::move(connection);
     m_position = 0;
     if (Status read = requery(); !read) {
         m_connection.reset();
-        return remember(read);
+        return read;
     }
-    return remember(Status::success());
+    return Status::success();
 }
 
 Status DataControl::unload()
@@ -63,17 +57,17 @@ Status DataControl::unload()
     m_rowIds.clear();
     m_position = 0;
     m_connection.reset();
-    return remember(written);
+    return written;
 }
 
 Status DataControl::requery()
 {
     if (!isOpen())
-        return remember(Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table)));
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table));
     QSqlQuery query(m_connection->db());
     query.setForwardOnly(true);
     if (!m_connection->exec(query, QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(m_table))))
-        return remember(m_connection->failure(query.lastError()));
+        return m_connection->failure(query.lastError());
     std::vector<qint64> ids;
     while (query.next())
         ids.push_back(query.value(0).toLongLong());
@@ -83,7 +77,7 @@ Status DataControl::requery()
     });
     if (m_position > recordCount())
         m_position = recordCount();
-    return remember(loadCurrent());
+    return loadCurrent();
 }
 
 Status DataControl::loadCurrent()
@@ -156,7 +150,7 @@ Status DataControl::writeBack()
 {
     m_editedRow = -1;
     if (!isOpen())
-        return remember(Status::success());
+        return Status::success();
     Status result = Status::success();
     std::vector<qint64> rows;
     for (const auto &entry : m_pending)
@@ -168,28 +162,28 @@ Status DataControl::writeBack()
                 break; // the file itself refuses: the others would fail the same way
         }
     }
-    return remember(result);
+    return result;
 }
 
 Status DataControl::moveFirst()
 {
     if (!isOpen())
-        return remember(Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table)));
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table));
     Status written = leaveRecord();
     m_position = 0;
     Status read = loadCurrent();
-    return remember(written ? read : written);
+    return written ? read : written;
 }
 
 Status DataControl::moveNext()
 {
     if (!isOpen())
-        return remember(Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table)));
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table));
     Status written = leaveRecord();
     if (!eof())
         ++m_position;
     Status read = loadCurrent();
-    return remember(written ? read : written);
+    return written ? read : written;
 }
 
 Status DataControl::moveToEnd()
@@ -197,7 +191,7 @@ Status DataControl::moveToEnd()
     Status written = leaveRecord();
     m_position = recordCount();
     m_current.clear();
-    return remember(written);
+    return written;
 }
 
 QList<int> DataControl::pendingPositions() const
@@ -213,23 +207,23 @@ QList<int> DataControl::pendingPositions() const
 Status DataControl::deleteCurrent()
 {
     if (!isOpen() || eof())
-        return remember(Status::failure(ErrorCode::NoRecord, QStringLiteral("Aucun enregistrement courant dans %1.").arg(m_table)));
+        return Status::failure(ErrorCode::NoRecord, QStringLiteral("Aucun enregistrement courant dans %1.").arg(m_table));
     if (Status obstacle = m_connection->writeObstacle(); !obstacle)
-        return remember(obstacle);
+        return obstacle;
     QSqlQuery query(m_connection->db());
     query.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table)));
     query.addBindValue(m_rowIds[m_position]);
     if (!m_connection->exec(query))
-        return remember(m_connection->failure(query.lastError()));
+        return m_connection->failure(query.lastError());
     m_pending.erase(m_rowIds[m_position]);
     m_rowIds.erase(m_rowIds.begin() + m_position);
-    return remember(loadCurrent());
+    return loadCurrent();
 }
 
 Status DataControl::addRecord(const QHash<QString, QString> &values)
 {
     if (!isOpen())
-        return remember(Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table)));
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(m_table));
     QStringList names, marks;
     QList<QString> bound;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -240,7 +234,7 @@ Status DataControl::addRecord(const QHash<QString, QString> &values)
         bound << schema::storedText(it.value());
     }
     if (Status obstacle = m_connection->writeObstacle(); !obstacle)
-        return remember(obstacle);
+        return obstacle;
     QSqlQuery query(m_connection->db());
     if (names.isEmpty()) {
         query.prepare(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(schema::quoted(m_table)));
@@ -251,11 +245,11 @@ Status DataControl::addRecord(const QHash<QString, QString> &values)
             query.addBindValue(value);
     }
     if (!m_connection->exec(query))
-        return remember(m_connection->failure(query.lastError()));
+        return m_connection->failure(query.lastError());
     m_rowIds.push_back(query.lastInsertId().toLongLong());
     if (m_position == recordCount() - 1)
-        return remember(loadCurrent());
-    return remember(Status::success());
+        return loadCurrent();
+    return Status::success();
 }
 
 QString DataControl::value(const QString &field) const

@@ -69,11 +69,9 @@ public:
     Status writeBack();
 
     Connection *connection() { return m_connection.get(); }
-    const Status &lastStatus() const { return m_lastStatus; }
 
 private:
     Status loadCurrent();
-    Status remember(const Status &status);
     Status writeRecord(qint64 rowId, const QHash<QString, QString> &values);
     Status writePending(qint64 rowId);
     Status leaveRecord();
@@ -87,8 +85,6 @@ private:
     QHash<QString, QString> m_current;
     std::map<qint64, QHash<QString, QString>> m_pending; // by row id
     qint64 m_editedRow = -1; // the record that took values since the cursor came to it
-
-    Status m_lastStatus;
 };
 
 } // namespace vorane

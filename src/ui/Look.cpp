@@ -3,8 +3,10 @@
 
 #include "ui/Pictures.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QListView>
@@ -16,6 +18,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace vorane::ui {
@@ -157,6 +160,40 @@ QFont scaled(const QWidget *widget, double factor)
     return font;
 }
 
+// The widest of a model's rows in a font, from a table of character widths: a whole
+// dictionary column is measured in about a millisecond, where measuring each row as text
+// would take tens.
+QString widestRow(const QAbstractItemModel &model, const QFont &font)
+{
+    const QFontMetrics metrics(font);
+    std::array<int, 128> ascii{};
+    for (int c = 32; c < 128; ++c)
+        ascii[c] = metrics.horizontalAdvance(QChar(c));
+    QHash<char16_t, int> others;
+    int widest = -1;
+    QString widestText;
+    for (int row = 0, rows = model.rowCount(); row < rows; ++row) {
+        const QString text = model.data(model.index(row, 0)).toString();
+        int width = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 128) {
+                width += ascii[u];
+            } else {
+                auto it = others.find(u);
+                if (it == others.end())
+                    it = others.insert(u, metrics.horizontalAdvance(c));
+                width += *it;
+            }
+        }
+        if (width > widest) {
+            widest = width;
+            widestText = text;
+        }
+    }
+    return widestText;
+}
+
 } // namespace
 
 QFont designFont(const QString &family, double points, bool bold, bool italic, bool underline)
@@ -181,6 +218,11 @@ QFont designFont(const QString &family, double points, bool bold, bool italic, b
 void setRoomFor(QWidget *control, const QStringList &texts)
 {
     control->setProperty(RoomFor, texts);
+}
+
+void setRoomForRows(QListView *list)
+{
+    setRoomFor(list, {list->model() ? widestRow(*list->model(), list->font()) : QString()});
 }
 
 double fitWindowFonts(QWidget *window, int seenWidth)

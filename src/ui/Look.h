@@ -10,6 +10,7 @@
 #include <QString>
 
 class QLabel;
+class QListView;
 class QWidget;
 
 namespace vorane::ui {
@@ -37,6 +38,8 @@ QFont designFont(const QString &family, double points, bool bold = false, bool i
 // Texts a control must have room for besides the one it holds now: the widest count a
 // count label will show, the widest word of a list, every help text of a help line.
 void setRoomFor(QWidget *control, const QStringList &texts);
+// Room in a list for the widest of the rows it holds now, in its font now.
+void setRoomForRows(QListView *list);
 // Where a text of a window does not fit its box, scales every font of the window by one
 // factor, the largest (at most 1) at which every text fits, so that the window keeps one
 // size of type. Call once the controls are built, and again when a text may have grown;

@@ -212,11 +212,6 @@ void OneShot::useManualClock(bool on)
     }
 }
 
-bool OneShot::manualClock()
-{
-    return manual;
-}
-
 void OneShot::advance(int milliseconds)
 {
     const qint64 target = manualNow + std::max(milliseconds, 0);
@@ -231,19 +226,6 @@ void OneShot::advance(int milliseconds)
         next->fire();
     }
     manualNow = target;
-}
-
-void OneShot::runAll()
-{
-    for (int round = 0; round < 1000; ++round) {
-        qint64 earliest = -1;
-        for (OneShot *timer : registry())
-            if (timer->armed() && (earliest < 0 || timer->m_due < earliest))
-                earliest = timer->m_due;
-        if (earliest < 0)
-            return;
-        advance(static_cast<int>(earliest - manualNow));
-    }
 }
 
 } // namespace vorane::ui

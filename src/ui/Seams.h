@@ -82,11 +82,8 @@ public:
 
     // Switches every OneShot to a manual clock (tests) or back to real time.
     static void useManualClock(bool manual);
-    static bool manualClock();
     // Moves the manual clock forward, firing the timers that fall due, in due order.
     static void advance(int milliseconds);
-    // Fires everything armed, however far away, until nothing is armed (bounded).
-    static void runAll();
 
 signals:
     void timeout();

@@ -121,7 +121,7 @@ void CrossingMarker::slice()
                 return;
         }
         ++done;
-        if ((m_sliceWords > 0 && done >= m_sliceWords) || clock.nsecsElapsed() / 1000 >= m_budgetUs)
+        if ((m_sliceWords > 0 && done >= m_sliceWords) || clock.nsecsElapsed() / 1000 >= SliceBudgetUs)
             break;
     }
     if (m_next < m_words.size()) {

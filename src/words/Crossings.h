@@ -82,9 +82,7 @@ public:
     void abandon();
     bool running() const { return m_check.has_value(); }
 
-    // A slice checks words until this much time has passed (microseconds)...
-    void setSliceBudget(int microseconds) { m_budgetUs = microseconds; }
-    // ...or this many words (0: no limit).
+    // A slice checks words for a few milliseconds, or this many words (0: no limit).
     void setSliceWords(int words) { m_sliceWords = words; }
 
 signals:
@@ -98,7 +96,7 @@ private:
     QStringList m_words;
     int m_next = 0;
     quint64 m_generation = 0;
-    int m_budgetUs = 4000;
+    static constexpr int SliceBudgetUs = 4000; // a slice's time (microseconds)
     int m_sliceWords = 0;
     QTimer *m_timer = nullptr;
 };

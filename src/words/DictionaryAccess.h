@@ -37,7 +37,6 @@ public:
 
     // The dictionary last taken; null before, or when it could not be read.
     const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary; }
-    const Status &status() const { return m_status; }
 
 private:
     void arrived();

@@ -1,18 +1,12 @@
 // The Dico window: length buttons, the word list and its widths.
 #include "words/FrmDic.h"
 
-#include "startup/Globals.h"
 #include "storage/Schema.h"
 #include "ui/Look.h"
-#include "ui/Messages.h"
-#include "ui/Seams.h"
 #include "words/WordListModel.h"
 
-#include <QApplication>
-#include <QHash>
 #include <QListView>
 #include <QPushButton>
-
 
 namespace vorane {
 
@@ -48,44 +42,7 @@ namespace {
 constexpr int WindowHeight = 6090;
 constexpr int ListLeft = 660, ListTop = 120, ListHeight = 5910;
 
-// The widest of a list's words in a font, from a table of letter widths: a whole column
-// is measured in about a millisecond, where measuring each word as text would take tens.
-QString widestWord(const WordListModel &words, const QFont &font)
-{
-    const QFontMetrics metrics(font);
-    std::array<int, 128> ascii{};
-    for (int c = 32; c < 128; ++c)
-        ascii[c] = metrics.horizontalAdvance(QChar(c));
-    QHash<char16_t, int> others;
-    int widest = -1, widestRow = -1;
-    for (int row = 0, rows = words.rowCount(); row < rows; ++row) {
-        int width = 0;
-        for (const QChar c : words.wordAt(row)) {
-            const char16_t u = c.unicode();
-            if (u < 128) {
-                width += ascii[u];
-            } else {
-                auto it = others.find(u);
-                if (it == others.end())
-                    it = others.insert(u, metrics.horizontalAdvance(c));
-                width += *it;
-            }
-        }
-        if (width > widest) {
-            widest = width;
-            widestRow = row;
-        }
-    }
-    return widestRow < 0 ? QString() : words.wordAt(widestRow);
-}
-
 } // namespace
-
-void fitListFont(QListView *list, const WordListModel &words)
-{
-    ui::setRoomFor(list, {widestWord(words, list->font())});
-    ui::fitWindowFonts(list->window());
-}
 
 frmDic::frmDic()
 {
@@ -151,10 +108,12 @@ void frmDic::chooseLength(int n)
     const bool refill = n != m_length || Words->length() != n;
     m_length = n;
     setWidths(dicWidths(n));
-    if (refill)
+    if (refill) {
         m_dictionary->whenReady([this](const std::shared_ptr<const Dictionary> &dictionary) { fill(dictionary); });
-    else
-        fitListFont(DBList1, *Words);
+    } else {
+        ui::setRoomForRows(DBList1);
+        ui::fitWindowFonts(this);
+    }
     for (int k = schema::MinWordLength; k <= schema::MaxWordLength; ++k) {
         QFont font = Command[k]->font();
         font.setBold(k == n);
@@ -170,7 +129,9 @@ void frmDic::fill(const std::shared_ptr<const Dictionary> &dictionary)
         Words->setColumn(dictionary, m_length);
     else
         Words->clear();
-    fitListFont(DBList1, *Words);
+    // Where the widest word does not fit beside the scroll bar, the window shrinks all its type.
+    ui::setRoomForRows(DBList1);
+    ui::fitWindowFonts(this);
 }
 
 } // namespace vorane

@@ -3,7 +3,6 @@
 
 #include "storage/Dictionary.h"
 #include "words/DictionaryAccess.h"
-#include "storage/Status.h"
 
 #include <QWidget>
 
@@ -16,10 +15,6 @@ class QPushButton;
 namespace vorane {
 
 class WordListModel;
-
-// Keeps room in a word list for the widest of its words: where that word does not fit
-// beside the scroll bar, the list's window shrinks all its type by one factor.
-void fitListFont(QListView *list, const WordListModel &words);
 
 // Window and list widths, in twips, for a chosen length (0: none chosen yet).
 struct DicWidths {

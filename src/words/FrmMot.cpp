@@ -1,12 +1,8 @@
 // The word-search window: length, pattern on the keypad, search and the two result lists.
 #include "words/FrmMot.h"
 
-#include "startup/Globals.h"
 #include "storage/Schema.h"
 #include "ui/Look.h"
-#include "ui/Messages.h"
-#include "ui/Seams.h"
-#include "words/FrmDic.h"
 #include "words/PatternMatcher.h"
 #include "words/WordListModel.h"
 
@@ -72,14 +68,6 @@ QListView *makeList(QWidget *parent, const char *name, WordListModel *model, dou
     return list;
 }
 
-// Shows a text in a label; where it does not fit, the window shrinks all its type by one
-// factor: the designs were made for a narrower font than the stand-ins.
-void fitText(QLabel *label, const QString &text)
-{
-    label->setText(text);
-    ui::fitWindowFonts(label->window());
-}
-
 // The mouse pointer is the hourglass while a search runs.
 struct Hourglass {
     Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -108,7 +96,7 @@ frmMot::frmMot()
     cmdRecherche->setDefault(true);
     cmdRecherche->setEnabled(false);
     place(cmdRecherche, 6060, 1500, 1695, 375);
-    connect(cmdRecherche, &QPushButton::clicked, this, &frmMot::recherche);
+    connect(cmdRecherche, &QPushButton::clicked, this, &frmMot::searchClicked);
 
     buildKeypad();
 
@@ -183,7 +171,7 @@ void frmMot::buildPatternFrame()
     cmdRaz->setObjectName(QStringLiteral("cmdRaz"));
     cmdRaz->setEnabled(false);
     place(cmdRaz, 7020, 540, 495, 315);
-    connect(cmdRaz, &QPushButton::clicked, this, &frmMot::raz);
+    connect(cmdRaz, &QPushButton::clicked, this, &frmMot::resetClicked);
 }
 
 void frmMot::buildResultsFrame()
@@ -270,7 +258,7 @@ void frmMot::letterClicked(int k)
         Label1[position]->setText(ChosenLetter);
 }
 
-void frmMot::raz()
+void frmMot::resetClicked()
 {
     for (int i = 1; i <= 20; ++i)
         Label1[i]->clear();
@@ -286,12 +274,13 @@ QString frmMot::pattern() const
     return built;
 }
 
-void frmMot::recherche()
+void frmMot::searchClicked()
 {
     Hourglass busy;
     PreviousResultList->copyFrom(*ResultList);
     List2->setFont(List1->font());
-    fitText(Label4, Label3->text());
+    Label4->setText(Label3->text());
+    ui::fitWindowFonts(this);
     ResultList->clear();
     cmdRecherche->setEnabled(false);
     // The list fills now, or when the dictionary arrives if it is still being read.
@@ -303,8 +292,11 @@ void frmMot::recherche()
             found = PatternMatch(dictionary->column(length), wanted, length);
         const auto count = static_cast<qsizetype>(found.size());
         ResultList->setWords(dictionary, length, std::move(found));
-        fitListFont(List1, *ResultList);
-        fitText(Label3, countCaption(count));
+        // Where the widest word, then the count, does not fit, the window shrinks all its type.
+        ui::setRoomForRows(List1);
+        ui::fitWindowFonts(this);
+        Label3->setText(countCaption(count));
+        ui::fitWindowFonts(this);
     });
 }
 

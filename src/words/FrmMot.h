@@ -3,7 +3,6 @@
 
 #include "storage/Dictionary.h"
 #include "words/DictionaryAccess.h"
-#include "storage/Status.h"
 
 #include <QString>
 #include <QWidget>
@@ -65,8 +64,8 @@ public:
     void positionClicked(int i);  // Command1(i) click
     void letterPressed(int k);    // cmdL(k) mouse-down
     void letterClicked(int k);    // cmdL(k) click
-    void raz();                   // "<<<"
-    void recherche();             // "RECHERCHE"
+    void resetClicked();          // cmdRaz "<<<"
+    void searchClicked();         // cmdRecherche "RECHERCHE"
 
     // The pattern of the enabled position boxes, "_" for an open one.
     QString pattern() const;

@@ -146,19 +146,19 @@ QWidget *LookTests::build(const QString &window)
         frmMot *keypad = ui::show<frmMot>();
         chooseLength(keypad, QStringLiteral("10"));
         putLetter(keypad, 1, 1);
-        keypad->raz();
-        keypad->recherche(); // every ten-letter word: the most of any length
+        keypad->resetClicked();
+        keypad->searchClicked(); // every ten-letter word: the most of any length
         return keypad;
     }
     if (window.startsWith(QLatin1String("keypad"))) {
         frmMot *keypad = ui::show<frmMot>();
         chooseLength(keypad, QStringLiteral("5"));
         putLetter(keypad, 1, 5);
-        keypad->raz();
-        keypad->recherche(); // every five-letter word: thousands
+        keypad->resetClicked();
+        keypad->searchClicked(); // every five-letter word: thousands
         putLetter(keypad, 1, 24);
         putLetter(keypad, 2, 1);
-        keypad->recherche(); // "XA___": a handful
+        keypad->searchClicked(); // "XA___": a handful
         if (window.endsWith(QLatin1String("letter keys")))
             keypad->Command1[3]->click();
         return keypad;
