@@ -1,7 +1,7 @@
 // "Chargement en cours..."
 #include "startup/FrmAtt.h"
 
-#include "editor/GridModel.h"
+#include "editor/Colours.h"
 #include "ui/Look.h"
 
 #include <QCloseEvent>
