@@ -1,7 +1,7 @@
 // The definitions grid's looks and its editor tracking.
 #include "definitions/DefinitionsGrid.h"
 
-#include "editor/GridModel.h"
+#include "editor/Colours.h"
 #include "ui/Look.h"
 
 #include <QHeaderView>

@@ -5,7 +5,7 @@
 #include "definitions/DefinitionsGrid.h"
 #include "definitions/DefinitionsModel.h"
 #include "definitions/DefinitionsPage.h"
-#include "editor/GridModel.h"
+#include "editor/Colours.h"
 #include "startup/Globals.h"
 #include "storage/Schema.h"
 #include "ui/Forms.h"

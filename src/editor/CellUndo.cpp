@@ -18,9 +18,10 @@ Step difference(const Snapshot &before, const GridModel &after)
     for (int i = 1; i <= cellindex::Count && i <= static_cast<int>(before.size()); ++i) {
         const Cell &was = before[static_cast<size_t>(i - 1)];
         const Cell &now = after.cell(i);
-        const bool colourChanged = was.backColour != now.backColour;
+        // The colour under any mark: the kind, and an ordinary cell's own colour.
+        const bool colourChanged = was.unmarkedColour() != now.unmarkedColour();
         if (was.text != now.text || colourChanged)
-            step.changes.push_back({i, was.text, now.text, colourChanged, was.backColour, now.backColour});
+            step.changes.push_back({i, was.text, now.text, colourChanged, was.unmarkedColour(), now.unmarkedColour()});
     }
     return step;
 }

@@ -35,8 +35,8 @@ void GridCell::showCell(const Cell &cell)
     if (text() != cell.text)
         setText(cell.text);
     m_showing = false;
-    if (cell.backColour != m_colour) {
-        m_colour = cell.backColour;
+    if (cell.backColour() != m_colour) {
+        m_colour = cell.backColour();
         ui::setBackColour(this, m_colour);
     }
 }

@@ -9,7 +9,7 @@ Cell toCell(const QString &record)
 {
     Cell cell;
     if (record == QLatin1String("1"))
-        cell.backColour = colours::Black;
+        cell.kind = CellKind::Black;
     else
         cell.text = record.toUpper();
     return cell;
@@ -17,7 +17,7 @@ Cell toCell(const QString &record)
 
 QString fromCell(const Cell &cell)
 {
-    if (cell.isBlack() || (cell.isMarked() && cell.blackUnderMark))
+    if (cell.isBlack())
         return QStringLiteral("1");
     return cell.text;
 }
@@ -49,11 +49,13 @@ void GridModel::setBackColour(int index, Colour colour)
     if (!cellindex::valid(index))
         return;
     Cell &c = m_cells[index - 1];
-    c.blackUnderMark = false;
-    if (c.backColour == colour)
-        return;
-    c.backColour = colour;
-    changed(index);
+    const Colour shown = c.backColour();
+    c.marked = colour == colours::SelectedColour;
+    c.kind = colour == colours::Black ? CellKind::Black : CellKind::Ordinary;
+    if (c.kind == CellKind::Ordinary && !c.marked)
+        c.paper = colour;
+    if (c.backColour() != shown)
+        changed(index);
 }
 
 void GridModel::mark(int index)
@@ -61,10 +63,9 @@ void GridModel::mark(int index)
     if (!cellindex::valid(index))
         return;
     Cell &c = m_cells[index - 1];
-    if (c.isMarked())
+    if (c.marked)
         return;
-    c.blackUnderMark = c.isBlack();
-    c.backColour = colours::SelectedColour;
+    c.marked = true;
     changed(index);
 }
 
@@ -72,10 +73,11 @@ void GridModel::ClearMarks()
 {
     for (int i = 1; i <= cellindex::Count; ++i) {
         Cell &c = m_cells[i - 1];
-        if (c.backColour != colours::SelectedColour)
+        if (!c.marked)
             continue;
-        c.backColour = c.blackUnderMark ? colours::Black : colours::White;
-        c.blackUnderMark = false;
+        c.marked = false;
+        if (!c.isBlack())
+            c.paper = colours::White;
         changed(i);
     }
 }
@@ -104,11 +106,12 @@ void GridModel::loadRecords(const QStringList &records)
     for (int i = 1; i <= cellindex::Count && i <= records.size(); ++i) {
         const Cell loaded = cellrecord::toCell(records[i - 1]);
         Cell &c = m_cells[i - 1];
-        // An ordinary record keeps the cell's colour; only "1" paints it black.
-        if (loaded.isBlack())
-            c.backColour = colours::Black;
+        // An ordinary record keeps the cell's colour; only "1" makes it a black square.
+        if (loaded.isBlack()) {
+            c.kind = CellKind::Black;
+            c.marked = false;
+        }
         c.text = loaded.text;
-        c.blackUnderMark = false;
         changed(i);
     }
     m_cellsLoaded = true;

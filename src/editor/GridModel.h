@@ -1,38 +1,24 @@
-// The 700 cells of a grid: index space, cell kinds by back colour, marks and the text rule.
+// The 700 cells of a grid: index space, cell kinds, selection marks and the text rule.
 //
 // Cells are numbered 1..700 row by row in a fixed space of 28 rows by 25 columns,
-// whatever the grid's size; the size only decides which part the window shows. A cell's
-// kind is its back colour: exactly 0 is a black square, exactly 12632256 (grey) a cell
-// marked by the selection tool, anything else an ordinary cell. The model holds what
-// saving stores (text and colour); visibility, focus and fonts belong to the window.
+// whatever the grid's size; the size only decides which part the window shows. A cell
+// holds what saving stores, its text and its kind (an ordinary cell or a black square),
+// and apart from them the passing mark of the selection trace. The back colour a cell
+// shows is derived from the three: grey (12632256) while marked, black (0) for a black
+// square, otherwise the ordinary cell's own colour. Visibility, focus and fonts belong
+// to the window.
 #pragma once
 
+#include "editor/Colours.h"
 #include "storage/GridFile.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <array>
-#include <cstdint>
 #include <functional>
 
 namespace vorane {
-
-using Colour = std::uint32_t;
-
-namespace colours {
-inline constexpr Colour Black = 0x00000000;
-inline constexpr Colour SelectedColour = 12632256; // &H00C0C0C0&
-inline constexpr Colour White = 0x00FFFFFF;
-inline constexpr Colour WindowBackground = 0x80000005; // system colour
-inline constexpr Colour WindowText = 0x80000008;
-inline constexpr Colour ButtonText = 0x80000012;
-inline constexpr Colour Grey = 0x00C0C0C0;
-inline constexpr Colour Yellow = 0x0000FFFF;
-inline constexpr Colour Blue = 0x00FF0000;
-inline constexpr Colour Magenta = 0x00FF00FF;
-inline constexpr Colour DarkRed = 0x00000080;
-} // namespace colours
 
 namespace cellindex {
 inline constexpr int Rows = 28;
@@ -45,23 +31,32 @@ constexpr int columnOf(int index) { return (index - 1) % Columns + 1; }
 constexpr bool valid(int index) { return index >= 1 && index <= Count; }
 } // namespace cellindex
 
-// The text a record "Texte" gives a cell, and the cell a record gives at opening.
+// What saving stores of a cell besides its text.
+enum class CellKind { Ordinary, Black };
+
 struct Cell {
     QString text;
-    Colour backColour = colours::WindowBackground;
-    // A black square swept by the selection trace: it turns black again when the marks
-    // are cleared, and it is stored as a black square while it is marked.
-    bool blackUnderMark = false;
+    CellKind kind = CellKind::Ordinary;
+    // The back colour of an ordinary cell: the window's background as created or erased,
+    // white once a mark has been cleared from it. Never black or grey.
+    Colour paper = colours::WindowBackground;
+    // Swept by the selection trace: shown grey until the marks are cleared, whatever its
+    // kind; the kind underneath is what saving and the runs see.
+    bool marked = false;
 
-    bool isBlack() const { return backColour == colours::Black; }
-    bool isMarked() const { return backColour == colours::SelectedColour; }
+    bool isBlack() const { return kind == CellKind::Black; }
+    bool isMarked() const { return marked; }
+    // The colour the cell shows without its mark: black for a black square, else its paper.
+    Colour unmarkedColour() const { return isBlack() ? colours::Black : paper; }
+    // The colour the cell shows.
+    Colour backColour() const { return marked ? colours::SelectedColour : unmarkedColour(); }
 };
 
 namespace cellrecord {
 // Record "1" is a black square with empty text; anything else is an ordinary cell
 // whose text is the record upper-cased.
 Cell toCell(const QString &record);
-// A black square (or a marked one that was black) is stored as "1", any other cell as its text.
+// A black square, marked or not, is stored as "1", any other cell as its text.
 QString fromCell(const Cell &cell);
 } // namespace cellrecord
 
@@ -71,15 +66,17 @@ public:
 
     const Cell &cell(int index) const { return m_cells[index - 1]; }
     QString text(int index) const { return cell(index).text; }
-    Colour backColour(int index) const { return cell(index).backColour; }
+    Colour backColour(int index) const { return cell(index).backColour(); }
 
     // Sets a cell's text; once the cells are loaded, the text rule runs over all cells.
     void setText(int index, const QString &text);
+    // Gives a cell what a back colour stands for, in place of any mark: black a black square,
+    // grey a marked ordinary cell, any other colour an ordinary cell of that colour.
     void setBackColour(int index, Colour colour);
-    // The selection trace: marks the cell grey, remembering a black square under the mark.
+    // The selection trace: marks the cell, whatever its kind.
     void mark(int index);
 
-    // Turns every marked cell white (or black again, where it was a black square).
+    // Unmarks every marked cell: an ordinary one turns white, a black square shows black again.
     void ClearMarks();
     // Keeps every cell upper-case and one character long, once the cells are loaded.
     void NormaliseCells();

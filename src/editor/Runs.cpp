@@ -12,7 +12,7 @@ Board Board::of(const GridModel &grid, int rows, int columns)
     board.columns = std::clamp(columns, 0, cellindex::Columns);
     for (int i = 1; i <= cellindex::Count; ++i) {
         const Cell &cell = grid.cell(i);
-        board.black[i - 1] = cell.isBlack() || (cell.isMarked() && cell.blackUnderMark);
+        board.black[i - 1] = cell.isBlack();
         board.text[i - 1] = cell.text;
     }
     return board;

@@ -1,6 +1,7 @@
 // "Chargement en cours..."
 #include "startup/FrmAtt.h"
 
+#include "editor/Colours.h"
 #include "ui/Look.h"
 
 #include <QCloseEvent>

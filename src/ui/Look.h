@@ -1,7 +1,7 @@
 // Twips, colours, fonts and pointers: turning the window designs into Qt terms.
 #pragma once
 
-#include "editor/GridModel.h"
+#include "editor/Colours.h"
 
 #include <QColor>
 #include <QCursor>

@@ -10,15 +10,29 @@
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/Seams.h"
 #include "words/FrmDic.h"
 #include "words/FrmMot.h"
 
+#include <QDialog>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
+#include <memory>
+
 using namespace vorane;
+
+namespace {
+
+// Where the user comes back to the grid window from.
+enum class Origin { ProgramWindow, MessageBox, NamedDialog, OtherProgram };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Origin)
 
 class WindowTests : public QObject {
     Q_OBJECT
@@ -51,7 +65,8 @@ private slots:
     void arrowKeys();
     void focusOrder();
     void helpLine();
-    void comingBackFromAnotherWindowClearsMarks();
+    void comingBackToTheWindow_data();
+    void comingBackToTheWindow();
 
 private:
     test::EditorFixture m_fixture;
@@ -462,21 +477,67 @@ void WindowTests::helpLine()
     QVERIFY(window->Label6->isHidden());
 }
 
-void WindowTests::comingBackFromAnotherWindowClearsMarks()
+void WindowTests::comingBackToTheWindow_data()
 {
+    QTest::addColumn<Origin>("origin");
+    QTest::addColumn<bool>("clears");
+    QTest::newRow("from another window of the program: the marks go") << Origin::ProgramWindow << true;
+    QTest::newRow("from a message box: the marks stay") << Origin::MessageBox << false;
+    // A dialog never counts as a window of the program, whatever its name.
+    QTest::newRow("from a dialog named like a window: the marks stay") << Origin::NamedDialog << false;
+    QTest::newRow("from another program: the marks stay") << Origin::OtherProgram << false;
+}
+
+void WindowTests::comingBackToTheWindow()
+{
+    QFETCH(Origin, origin);
+    QFETCH(bool, clears);
     frmVorane *window = m_fixture.openGrid();
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     window->Image4->click();
+    const Qt::CursorShape toolPointer = window->cursor().shape();
+    QVERIFY(toolPointer != Qt::ArrowCursor);
     window->grid().mark(3);
 
-    frmMot *other = ui::show<frmMot>();
-    QVERIFY(QTest::qWaitForWindowActive(other));
+    // The other window stays open while the user comes back: nothing stands between.
+    std::unique_ptr<QWidget> dialog;
+    std::unique_ptr<QWindow> foreign;
+    QWindow *other = nullptr;
+    switch (origin) {
+    case Origin::ProgramWindow:
+        other = ui::show<frmMot>()->windowHandle();
+        break;
+    case Origin::MessageBox:
+        // The box the program shows, shown without a modal loop of its own.
+        dialog = std::make_unique<ui::MessageBox>(window, QStringLiteral("Texte"), QStringLiteral("TITRE"), ui::Buttons::Ok);
+        break;
+    case Origin::NamedDialog:
+        dialog = std::make_unique<QDialog>(window);
+        dialog->setObjectName(QStringLiteral("frmDialogue"));
+        break;
+    case Origin::OtherProgram:
+        // A window that is none of the program's widgets stands for another program's.
+        foreign = std::make_unique<QWindow>();
+        foreign->resize(200, 100);
+        foreign->show();
+        foreign->requestActivate();
+        other = foreign.get();
+        break;
+    }
+    if (dialog) {
+        dialog->show();
+        dialog->activateWindow();
+        other = dialog->windowHandle();
+    }
+    // A dialog's window counts as active with its parent's: wait for the focus itself.
+    QTRY_COMPARE(QGuiApplication::focusWindow(), other);
     QCOMPARE(window->grid().backColour(3), colours::SelectedColour);
+
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    QCOMPARE(window->grid().backColour(3), colours::White);
-    QCOMPARE(window->cursor().shape(), Qt::ArrowCursor);
+    QTRY_COMPARE(QGuiApplication::focusWindow(), window->windowHandle());
+    QCOMPARE(window->grid().backColour(3), clears ? colours::White : colours::SelectedColour);
+    QCOMPARE(window->cursor().shape(), clears ? Qt::ArrowCursor : toolPointer);
     // The tool flags stay.
     QCOMPARE(window->BlackMode, 1);
 }

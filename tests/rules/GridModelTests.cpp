@@ -4,7 +4,11 @@
 #include <QSet>
 #include <QTest>
 
+#include <optional>
+
 using namespace vorane;
+
+Q_DECLARE_METATYPE(std::optional<vorane::Colour>)
 
 namespace {
 
@@ -96,7 +100,7 @@ void GridModelTests::recordToCell()
     QCOMPARE(cell.text, text);
     QCOMPARE(cell.isBlack(), black);
     if (!black)
-        QCOMPARE(cell.backColour, colours::WindowBackground);
+        QCOMPARE(cell.backColour(), colours::WindowBackground);
 
     GridModel model;
     load(model, {{42, record}});
@@ -156,29 +160,46 @@ void GridModelTests::clearMarks_data()
 {
     QTest::addColumn<Colour>("before");
     QTest::addColumn<bool>("marked");
+    // A colour a tool gives the cell while it is marked: its new kind, in place of the mark.
+    QTest::addColumn<std::optional<Colour>>("overMark");
     QTest::addColumn<Colour>("after");
-    QTest::newRow("grey becomes white") << colours::WindowBackground << true << colours::White;
-    QTest::newRow("white marked becomes white") << colours::White << true << colours::White;
-    QTest::newRow("black under a mark returns to black") << colours::Black << true << colours::Black;
-    QTest::newRow("window background stays") << colours::WindowBackground << false << colours::WindowBackground;
-    QTest::newRow("white stays") << colours::White << false << colours::White;
-    QTest::newRow("black stays") << colours::Black << false << colours::Black;
-    QTest::newRow("grey set directly becomes white") << colours::SelectedColour << false << colours::White;
+    const std::optional<Colour> none;
+    QTest::newRow("grey becomes white") << colours::WindowBackground << true << none << colours::White;
+    QTest::newRow("white marked becomes white") << colours::White << true << none << colours::White;
+    QTest::newRow("black under a mark returns to black") << colours::Black << true << none << colours::Black;
+    QTest::newRow("window background stays") << colours::WindowBackground << false << none << colours::WindowBackground;
+    QTest::newRow("white stays") << colours::White << false << none << colours::White;
+    QTest::newRow("black stays") << colours::Black << false << none << colours::Black;
+    QTest::newRow("grey set directly becomes white") << colours::SelectedColour << false << none << colours::White;
+    QTest::newRow("eraser on a marked black square")
+        << colours::Black << true << std::optional(colours::WindowBackground) << colours::WindowBackground;
+    QTest::newRow("black square on a marked cell") << colours::White << true << std::optional(colours::Black) << colours::Black;
+    QTest::newRow("grey on a marked black square is an ordinary marked cell")
+        << colours::Black << true << std::optional(colours::SelectedColour) << colours::White;
 }
 
 void GridModelTests::clearMarks()
 {
     QFETCH(Colour, before);
     QFETCH(bool, marked);
+    QFETCH(std::optional<Colour>, overMark);
     QFETCH(Colour, after);
     GridModel model;
     load(model, {{300, QStringLiteral("M")}});
     model.setBackColour(300, before);
     if (marked)
         model.mark(300);
+    if (overMark) {
+        model.setBackColour(300, *overMark);
+        QCOMPARE(model.backColour(300), *overMark);
+    }
+    // Marked or not, the record is the kind's: the mark never reaches the file.
+    const QString record = after == colours::Black ? QStringLiteral("1") : QStringLiteral("M");
+    QCOMPARE(model.records().at(299), record);
     model.ClearMarks();
     QCOMPARE(model.backColour(300), after);
     QCOMPARE(model.text(300), QStringLiteral("M"));
+    QCOMPARE(model.records().at(299), record);
     QCOMPARE(model.backColour(301), colours::WindowBackground);
     model.ClearMarks();
     QCOMPARE(model.backColour(300), after);
