@@ -6,10 +6,10 @@
 // cells (rows 4 to 12) holding a letter or two of its own. The whole list is then checked:
 // on its own (median of 5 fresh checks), for its first 1,000 words, and through the
 // slices on the event loop as the grid window runs it.
-#include "editor/Runs.h"
-#include "storage/Dictionary.h"
-#include "words/Crossings.h"
-#include "words/PatternMatcher.h"
+#include "core/editor/Runs.h"
+#include "core/storage/Dictionary.h"
+#include "core/words/Crossings.h"
+#include "core/words/PatternMatcher.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

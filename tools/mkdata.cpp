@@ -2,8 +2,8 @@
 //
 //   vorane-mkdata dictionary WORDLIST OUTPUT   (WORDLIST: UTF-8, one word a line)
 //   vorane-mkdata template OUTPUT
-#include "storage/DataFiles.h"
-#include "storage/Schema.h"
+#include "core/storage/DataFiles.h"
+#include "core/storage/Schema.h"
 
 #include <QCoreApplication>
 #include <QFile>

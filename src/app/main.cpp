@@ -1,7 +1,7 @@
 // Vorane: composing French crossword grids. Starts on the menu.
 #include "ui/Application.h"
-#include "ui/HandOver.h"
-#include "words/DictionaryAccess.h"
+#include "windows/HandOver.h"
+#include "windows/words/DictionaryAccess.h"
 #include "ui/Messages.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // Twips, colours, fonts and pointers: turning the window designs into Qt terms.
 #pragma once
 
-#include "editor/Colours.h"
+#include "core/editor/Colours.h"
 
 #include <QColor>
 #include <QCursor>

@@ -2,8 +2,8 @@
 // shown while a file is waited for.
 #pragma once
 
-#include "storage/FileProblems.h"
-#include "storage/Status.h"
+#include "core/storage/FileProblems.h"
+#include "core/storage/Status.h"
 
 #include <QCursor>
 #include <QDir>

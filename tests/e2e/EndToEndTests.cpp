@@ -2,22 +2,22 @@
 // printed, saved and reopened; then the two dictionary windows from the menu; what every
 // mouse button does to a cell; and, under a real window manager (openbox), every window
 // closed by the window manager, after which the program shows a window or has ended.
-#include "definitions/DefinitionsGrid.h"
-#include "definitions/DefinitionsModel.h"
-#include "definitions/FrmDef.h"
-#include "editor/FrmVorane.h"
-#include "editor/GridCell.h"
-#include "startup/FrmAtt.h"
-#include "startup/FrmMenu.h"
-#include "startup/FrmVerHor.h"
-#include "startup/Globals.h"
-#include "storage/Dictionary.h"
+#include "windows/definitions/DefinitionsGrid.h"
+#include "core/definitions/DefinitionsModel.h"
+#include "windows/definitions/FrmDef.h"
+#include "windows/editor/FrmVorane.h"
+#include "windows/editor/GridCell.h"
+#include "windows/startup/FrmAtt.h"
+#include "windows/startup/FrmMenu.h"
+#include "windows/startup/FrmVerHor.h"
+#include "core/startup/Globals.h"
+#include "core/storage/Dictionary.h"
 #include "support/TestSupport.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
-#include "words/FrmDic.h"
-#include "words/FrmMot.h"
-#include "words/WordListModel.h"
+#include "windows/words/FrmDic.h"
+#include "windows/words/FrmMot.h"
+#include "core/words/WordListModel.h"
 
 #include <QClipboard>
 #include <QComboBox>

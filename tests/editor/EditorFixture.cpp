@@ -1,9 +1,9 @@
 // The grid window fixture shared by the editor tests.
 #include "EditorFixture.h"
 
-#include "editor/GridCell.h"
-#include "startup/Globals.h"
-#include "storage/Schema.h"
+#include "windows/editor/GridCell.h"
+#include "core/startup/Globals.h"
+#include "core/storage/Schema.h"
 #include "ui/ImageButton.h"
 #include "ui/Forms.h"
 

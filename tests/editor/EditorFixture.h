@@ -1,7 +1,7 @@
 // A grid window opened on a template-made grid in a temporary folder, with a tiny dictionary.
 #pragma once
 
-#include "editor/FrmVorane.h"
+#include "windows/editor/FrmVorane.h"
 #include "support/TestSupport.h"
 
 #include <QPointF>

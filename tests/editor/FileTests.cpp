@@ -1,12 +1,12 @@
 // Binding the grid file, saving the cells, the close question and printing.
 #include "EditorFixture.h"
 
-#include "editor/GridCell.h"
+#include "windows/editor/GridCell.h"
 #include "support/PdfPage.h"
-#include "startup/FrmMenu.h"
-#include "startup/Globals.h"
-#include "storage/Connection.h"
-#include "storage/FileProblems.h"
+#include "windows/startup/FrmMenu.h"
+#include "core/startup/Globals.h"
+#include "core/storage/Connection.h"
+#include "core/storage/FileProblems.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"

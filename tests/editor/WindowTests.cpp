@@ -1,18 +1,18 @@
 // The grid window opening and laying itself out, its tools, toolbar, help line and keys.
 #include "EditorFixture.h"
 
-#include "editor/GridCell.h"
-#include "words/WordListModel.h"
-#include "startup/FrmAtt.h"
-#include "startup/FrmVerHor.h"
-#include "startup/Globals.h"
+#include "windows/editor/GridCell.h"
+#include "core/words/WordListModel.h"
+#include "windows/startup/FrmAtt.h"
+#include "windows/startup/FrmVerHor.h"
+#include "core/startup/Globals.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
-#include "words/FrmDic.h"
-#include "words/FrmMot.h"
+#include "windows/words/FrmDic.h"
+#include "windows/words/FrmMot.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // their layout on A4, and the keys and background menu of the grid window that start them.
 #include "../editor/EditorFixture.h"
 
-#include "editor/GridCell.h"
-#include "publish/GridPublishing.h"
-#include "publish/GridSheet.h"
-#include "startup/Globals.h"
+#include "windows/editor/GridCell.h"
+#include "windows/publish/GridPublishing.h"
+#include "windows/publish/GridSheet.h"
+#include "core/startup/Globals.h"
 #include "ui/ImageButton.h"
 
 #include <QAction>

@@ -2,9 +2,9 @@
 // either the last save that reported success or the one being written, never a mix.
 #include "RobustnessFixtures.h"
 
-#include "startup/TemplateCopy.h"
-#include "storage/GridFile.h"
-#include "storage/Schema.h"
+#include "core/startup/TemplateCopy.h"
+#include "core/storage/GridFile.h"
+#include "core/storage/Schema.h"
 #include "support/TestSupport.h"
 
 #include <QDir>

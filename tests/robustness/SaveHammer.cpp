@@ -7,10 +7,10 @@
 // It says "READY g" once the file is open (g: the generation the file holds), then
 // "ACK g" on stdout, flushed, after each save or copy that reported success, and
 // "FAIL <message>" and stops if one fails.
-#include "startup/TemplateCopy.h"
-#include "storage/DataControl.h"
-#include "storage/GridFile.h"
-#include "storage/Schema.h"
+#include "core/startup/TemplateCopy.h"
+#include "core/storage/DataControl.h"
+#include "core/storage/GridFile.h"
+#include "core/storage/Schema.h"
 
 #include <QCoreApplication>
 

@@ -3,9 +3,9 @@
 // open grid saves again.
 #include "RobustnessFixtures.h"
 
-#include "storage/DataControl.h"
-#include "storage/GridFile.h"
-#include "storage/Schema.h"
+#include "core/storage/DataControl.h"
+#include "core/storage/GridFile.h"
+#include "core/storage/Schema.h"
 #include "support/TestSupport.h"
 
 #include <QFileInfo>

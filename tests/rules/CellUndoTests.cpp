@@ -1,6 +1,6 @@
 // Undo steps of the cells: what a change records, and putting the cells back and forth.
-#include "editor/CellUndo.h"
-#include "words/GridSearch.h"
+#include "core/editor/CellUndo.h"
+#include "core/words/GridSearch.h"
 
 #include <QTest>
 

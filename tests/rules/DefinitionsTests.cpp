@@ -2,9 +2,9 @@
 #include "StorageFixtures.h"
 #include "support/TestSupport.h"
 
-#include "definitions/Definitions.h"
-#include "storage/DataControl.h"
-#include "storage/Schema.h"
+#include "core/definitions/Definitions.h"
+#include "core/storage/DataControl.h"
+#include "core/storage/Schema.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,5 +1,5 @@
 // The program-wide values fixed at the first menu load.
-#include "startup/Globals.h"
+#include "core/startup/Globals.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 // The grid model: cell numbering, records and cells, marks, the text rule and change reports.
-#include "editor/GridModel.h"
+#include "core/editor/GridModel.h"
 
 #include <QSet>
 #include <QTest>

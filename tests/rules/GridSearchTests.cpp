@@ -1,5 +1,5 @@
 // Reading a marked run into a pattern with its outcome, and placing a chosen word into the run.
-#include "words/GridSearch.h"
+#include "core/words/GridSearch.h"
 
 #include <QTest>
 

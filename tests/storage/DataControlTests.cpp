@@ -2,10 +2,10 @@
 #include "StorageFixtures.h"
 #include "support/TestSupport.h"
 
-#include "storage/DataControl.h"
-#include "storage/FileProblems.h"
-#include "storage/GridFile.h"
-#include "storage/Schema.h"
+#include "core/storage/DataControl.h"
+#include "core/storage/FileProblems.h"
+#include "core/storage/GridFile.h"
+#include "core/storage/Schema.h"
 
 #include <QDir>
 #include <QFile>

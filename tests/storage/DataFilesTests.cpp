@@ -2,11 +2,11 @@
 #include "StorageFixtures.h"
 #include "support/TestSupport.h"
 
-#include "storage/DataControl.h"
-#include "storage/DataFiles.h"
-#include "storage/Dictionary.h"
-#include "storage/GridFile.h"
-#include "storage/Schema.h"
+#include "core/storage/DataControl.h"
+#include "core/storage/DataFiles.h"
+#include "core/storage/Dictionary.h"
+#include "core/storage/GridFile.h"
+#include "core/storage/Schema.h"
 
 #include <QDir>
 #include <QFile>

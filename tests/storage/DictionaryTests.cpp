@@ -2,9 +2,9 @@
 #include "StorageFixtures.h"
 #include "support/TestSupport.h"
 
-#include "storage/DataControl.h"
-#include "storage/Dictionary.h"
-#include "storage/Schema.h"
+#include "core/storage/DataControl.h"
+#include "core/storage/Dictionary.h"
+#include "core/storage/Schema.h"
 
 #include <QDir>
 #include <QFile>

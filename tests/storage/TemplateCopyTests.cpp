@@ -2,7 +2,7 @@
 #include "StorageFixtures.h"
 #include "support/TestSupport.h"
 
-#include "startup/TemplateCopy.h"
+#include "core/startup/TemplateCopy.h"
 
 #include <QDir>
 #include <QFile>

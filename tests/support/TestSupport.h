@@ -1,7 +1,7 @@
 // Shared test fixtures: scripted dialogs, a manual clock, temporary grids and dictionaries.
 #pragma once
 
-#include "storage/Status.h"
+#include "core/storage/Status.h"
 #include "ui/Seams.h"
 
 #include <QList>

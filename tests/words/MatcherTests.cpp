@@ -1,10 +1,10 @@
 // The pattern search rules, its agreement with the plain scans, and the word list model.
-#include "storage/DataControl.h"
-#include "storage/Dictionary.h"
-#include "storage/Schema.h"
+#include "core/storage/DataControl.h"
+#include "core/storage/Dictionary.h"
+#include "core/storage/Schema.h"
 #include "support/TestSupport.h"
-#include "words/PatternMatcher.h"
-#include "words/WordListModel.h"
+#include "core/words/PatternMatcher.h"
+#include "core/words/WordListModel.h"
 
 #include <QSignalSpy>
 #include <QTest>

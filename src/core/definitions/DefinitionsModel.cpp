@@ -1,0 +1,284 @@
+// The definitions table model: rows read through the cursor, edits written back on moves.
+#include "core/definitions/DefinitionsModel.h"
+
+#include "core/definitions/Definitions.h"
+#include "core/storage/Schema.h"
+
+#include <algorithm>
+
+namespace vorane {
+
+DefinitionsModel::DefinitionsModel(std::unique_ptr<DataControl> table, QString definitionField, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_table(std::move(table))
+    , m_definitionField(std::move(definitionField))
+{
+}
+
+DefinitionsModel::~DefinitionsModel() = default;
+
+int DefinitionsModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return usable() ? recordCount() + 1 : recordCount();
+}
+
+int DefinitionsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant DefinitionsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole)
+        return index.column() == 0 ? QVariant(Qt::AlignCenter) : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
+        return {};
+    if (index.row() >= recordCount())
+        return QString();
+    const Row &row = m_rows[index.row()];
+    return index.column() == 0 ? row.label : row.definition;
+}
+
+Qt::ItemFlags DefinitionsModel::flags(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (index.column() == 1 && usable())
+        flags |= Qt::ItemIsEditable;
+    return flags;
+}
+
+QVariant DefinitionsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section == 0 ? schema::LabelField : m_definitionField;
+    // Record selectors: the current record, and the new-row line.
+    if (usable() && section == newRowLine())
+        return QStringLiteral("*");
+    if (usable() && section == m_table->position())
+        return QStringLiteral("►");
+    return QString();
+}
+
+bool DefinitionsModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole || index.column() != 1 || !usable())
+        return false;
+    const QString text = value.toString();
+    if (index.row() >= recordCount()) {
+        if (text.isEmpty())
+            return false;
+        if (Status added = addFromNewRowLine(text); !added) {
+            emit writeFailed(added);
+            return index.row() < recordCount();
+        }
+        return true;
+    }
+    const int row = index.row();
+    if (Status moved = setCurrentRow(row); !moved)
+        emit writeFailed(moved);
+    if (m_table->position() != row)
+        return false;
+    if (text == m_rows[row].definition)
+        return true;
+    m_table->setValue(m_definitionField, text);
+    m_rows[row].definition = text;
+    emit dataChanged(this->index(row, 1), this->index(row, 1));
+    emit currentRecordChanged();
+    return true;
+}
+
+Status DefinitionsModel::addFromNewRowLine(const QString &text)
+{
+    const int from = m_table->position();
+    const Status left = m_table->moveToEnd();
+    const Status added = m_table->addRecord({{m_definitionField, text}});
+    if (!added) {
+        announceMove(from);
+        return added;
+    }
+    const int row = recordCount();
+    beginInsertRows(QModelIndex(), row + 1, row + 1);
+    m_rows.append(Row{QString(), text});
+    endInsertRows();
+    emit dataChanged(index(row, 0), index(row, 1));
+    announceMove(from);
+    return left;
+}
+
+Status DefinitionsModel::open(const QString &path)
+{
+    m_table->setDatabaseName(path);
+    Status opened = m_table->open();
+    if (opened)
+        opened = gridfile::checkTables(*m_table->connection(), {m_table->recordSource()});
+    if (!opened)
+        m_table->unload();
+    const Status read = reload();
+    return opened ? read : opened;
+}
+
+Status DefinitionsModel::reload()
+{
+    QList<Row> rows;
+    const Status read = readRows(rows);
+    beginResetModel();
+    m_rows = std::move(rows);
+    endResetModel();
+    emit currentRecordChanged();
+    return read;
+}
+
+Status DefinitionsModel::readRows(QList<Row> &rows)
+{
+    DataControl &table = *m_table;
+    if (!table.isOpen())
+        return Status::success();
+    const int at = table.position();
+    // A value the file refused is read back from the cursor too: it stays shown.
+    Status result = table.moveFirst();
+    while (!table.eof()) {
+        rows.append(Row{table.value(schema::LabelField), table.value(m_definitionField)});
+        const int before = table.position();
+        if (Status step = table.moveNext(); result && !step)
+            result = step;
+        if (table.position() == before)
+            break;
+    }
+    if (Status back = moveTo(at); result && !back)
+        result = back;
+    return result;
+}
+
+Status DefinitionsModel::moveTo(int row)
+{
+    DataControl &table = *m_table;
+    if (!table.isOpen())
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Table %1 non ouverte.").arg(table.recordSource()));
+    if (row == table.position())
+        return Status::success();
+    Status moved = Status::success();
+    if (row >= table.recordCount()) {
+        moved = table.moveToEnd();
+    } else {
+        if (row < table.position())
+            moved = table.moveFirst();
+        while (table.position() < row) {
+            const int before = table.position();
+            const Status step = table.moveNext();
+            if (moved && !step)
+                moved = step;
+            if (table.position() == before)
+                break;
+        }
+    }
+    return moved;
+}
+
+Status DefinitionsModel::setCurrentRow(int row)
+{
+    if (!usable())
+        return Status::success();
+    const int from = m_table->position();
+    const int to = std::clamp(row, 0, newRowLine());
+    if (to == from)
+        return Status::success();
+    Status moved = moveTo(to);
+    // A change of row is also when definitions the file refused before are tried again.
+    if (Status retried = m_table->writeBack(); moved && !retried)
+        moved = retried;
+    announceMove(from);
+    return moved;
+}
+
+Status DefinitionsModel::moveFirst()
+{
+    return setCurrentRow(0);
+}
+
+Status DefinitionsModel::writeBack()
+{
+    if (!usable())
+        return Status::success();
+    return m_table->writeBack();
+}
+
+Status DefinitionsModel::trim(int keep)
+{
+    if (!usable())
+        return Status::success();
+    // What is pending is written first, outside the trim: a trim rolled back must not take
+    // written definitions back with it.
+    const Status written = m_table->writeBack();
+    const Status trimmed = m_table->recordCount() > keep ? trimInOneTransaction(keep) : definitions::TrimDefinitions(*m_table, keep);
+    // A trim that failed changed nothing: the rows stay as shown (a file held by another
+    // program could not even be read again).
+    if (!trimmed)
+        return written ? trimmed : written;
+    const Status read = reload();
+    return written ? read : written;
+}
+
+Status DefinitionsModel::trimInOneTransaction(int keep)
+{
+    // One pass deletes all its records or none, and costs the file a single commit; the
+    // cursor reads the row ids again after a pass rolled back.
+    return inWriteTransaction(*m_table->connection(), [&] { return definitions::TrimDefinitions(*m_table, keep); },
+                              [&] { m_table->requery(); });
+}
+
+Status DefinitionsModel::unload()
+{
+    const Status unloaded = m_table->unload();
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+    emit currentRecordChanged();
+    return unloaded;
+}
+
+QStringList DefinitionsModel::unwrittenLabels() const
+{
+    QStringList labels;
+    for (int position : m_table->pendingPositions())
+        labels << (position < recordCount() ? m_rows[position].label : QString::number(position + 1));
+    return labels;
+}
+
+void DefinitionsModel::cursorMovedElsewhere()
+{
+    if (rowCount() > 0)
+        emit headerDataChanged(Qt::Vertical, 0, rowCount() - 1);
+    emit currentRecordChanged();
+}
+
+void DefinitionsModel::announceMove(int from)
+{
+    const int to = m_table->position();
+    if (from != to && rowCount() > 0) {
+        const int last = rowCount() - 1;
+        emit headerDataChanged(Qt::Vertical, std::clamp(std::min(from, to), 0, last), std::clamp(std::max(from, to), 0, last));
+    }
+    emit currentRecordChanged();
+}
+
+namespace definitions {
+
+std::optional<GridSize> storedGridSize(const QString &path)
+{
+    DataControl parametres(schema::Parametres);
+    parametres.setDatabaseName(path);
+    if (!parametres.open(Connection::Mode::ReadOnly))
+        return std::nullopt;
+    return gridfile::parseSize(parametres.value(schema::RowsField).trimmed(), parametres.value(schema::ColumnsField).trimmed());
+}
+
+} // namespace definitions
+} // namespace vorane

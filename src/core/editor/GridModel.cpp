@@ -1,0 +1,129 @@
+// Cell kinds, marks, the text rule and the record encoding of the grid's cells.
+#include "core/editor/GridModel.h"
+
+namespace vorane {
+
+namespace cellrecord {
+
+Cell toCell(const QString &record)
+{
+    Cell cell;
+    if (record == QLatin1String("1"))
+        cell.kind = CellKind::Black;
+    else
+        cell.text = record.toUpper();
+    return cell;
+}
+
+QString fromCell(const Cell &cell)
+{
+    if (cell.isBlack())
+        return QStringLiteral("1");
+    return cell.text;
+}
+
+} // namespace cellrecord
+
+GridModel::GridModel() = default;
+
+void GridModel::changed(int index)
+{
+    if (onCellChanged)
+        onCellChanged(index);
+}
+
+void GridModel::setText(int index, const QString &text)
+{
+    if (!cellindex::valid(index))
+        return;
+    Cell &c = m_cells[index - 1];
+    if (c.text == text)
+        return;
+    c.text = text;
+    changed(index);
+    NormaliseCells();
+}
+
+void GridModel::setBackColour(int index, Colour colour)
+{
+    if (!cellindex::valid(index))
+        return;
+    Cell &c = m_cells[index - 1];
+    const Colour shown = c.backColour();
+    c.marked = colour == colours::SelectedColour;
+    c.kind = colour == colours::Black ? CellKind::Black : CellKind::Ordinary;
+    if (c.kind == CellKind::Ordinary && !c.marked)
+        c.paper = colour;
+    if (c.backColour() != shown)
+        changed(index);
+}
+
+void GridModel::mark(int index)
+{
+    if (!cellindex::valid(index))
+        return;
+    Cell &c = m_cells[index - 1];
+    if (c.marked)
+        return;
+    c.marked = true;
+    changed(index);
+}
+
+void GridModel::ClearMarks()
+{
+    for (int i = 1; i <= cellindex::Count; ++i) {
+        Cell &c = m_cells[i - 1];
+        if (!c.marked)
+            continue;
+        c.marked = false;
+        if (!c.isBlack())
+            c.paper = colours::White;
+        changed(i);
+    }
+}
+
+void GridModel::NormaliseCells()
+{
+    if (!m_cellsLoaded)
+        return;
+    // One pass fixes every cell, so the nested passes a change would start find nothing to do.
+    for (int i = 1; i <= cellindex::Count; ++i) {
+        Cell &c = m_cells[i - 1];
+        QString normal = c.text.toUpper();
+        // One character: a surrogate pair is kept whole, never cut into half a character.
+        const qsizetype first = normal.size() > 1 && normal[0].isHighSurrogate() && normal[1].isLowSurrogate() ? 2 : 1;
+        if (normal.size() > first)
+            normal = normal.left(first);
+        if (normal != c.text) {
+            c.text = normal;
+            changed(i);
+        }
+    }
+}
+
+void GridModel::loadRecords(const QStringList &records)
+{
+    for (int i = 1; i <= cellindex::Count && i <= records.size(); ++i) {
+        const Cell loaded = cellrecord::toCell(records[i - 1]);
+        Cell &c = m_cells[i - 1];
+        // An ordinary record keeps the cell's colour; only "1" makes it a black square.
+        if (loaded.isBlack()) {
+            c.kind = CellKind::Black;
+            c.marked = false;
+        }
+        c.text = loaded.text;
+        changed(i);
+    }
+    m_cellsLoaded = true;
+}
+
+QStringList GridModel::records() const
+{
+    QStringList out;
+    out.reserve(cellindex::Count);
+    for (const Cell &c : m_cells)
+        out << cellrecord::fromCell(c);
+    return out;
+}
+
+} // namespace vorane

@@ -1,0 +1,55 @@
+// Runs of the used grid: the maximal lines of non-black cells, across or down.
+//
+// A run lies inside the used grid (rows 1..RowCount, columns 1..ColumnCount) and is
+// bounded by black squares or by the used grid's border; the cells beyond the border
+// belong to no run. The finder works on a Board, a copy of what the cells hold, so a
+// check started from it is not disturbed by later edits.
+#pragma once
+
+#include "core/editor/GridModel.h"
+
+#include <QString>
+
+#include <array>
+#include <vector>
+
+namespace vorane::runs {
+
+enum class Direction { Across, Down };
+
+// What the runs are made of: the used grid's size, its black squares and its letters.
+struct Board {
+    int rows = 0;
+    int columns = 0;
+    std::array<bool, cellindex::Count> black{};
+    std::array<QString, cellindex::Count> text;
+
+    // The cells as they stand; a black square swept by the selection trace is still black.
+    static Board of(const GridModel &grid, int rows, int columns);
+
+    bool inUse(int index) const;
+    // A cell that can hold a letter of a run: in the used grid and not black.
+    bool open(int index) const { return inUse(index) && !black[index - 1]; }
+    // The cell's letter for a pattern: its first character, or "_" when it is empty.
+    QChar patternChar(int index) const;
+};
+
+struct Run {
+    Direction direction = Direction::Across;
+    std::vector<int> cells; // CellIndex values, ascending
+
+    int length() const { return static_cast<int>(cells.size()); }
+    // As the grid's labels name it: "ligne 3" for an across run, "colonne C" for a down run.
+    QString name() const;
+    bool operator==(const Run &other) const = default;
+};
+
+// The maximal run through a cell in one direction; no cells when the cell is black or
+// outside the used grid. A single cell between two black squares is a run of 1.
+Run runThrough(const Board &board, int index, Direction direction);
+
+// The distinct runs of minLength..maxLength cells through any of the given cells, in the
+// order of the cells, the across run of a cell before its down run.
+std::vector<Run> runsThrough(const Board &board, const std::vector<int> &cells, int minLength, int maxLength);
+
+} // namespace vorane::runs

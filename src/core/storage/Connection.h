@@ -1,0 +1,72 @@
+// One SQLite connection to one file, with the checks made before anything touches the file.
+#pragma once
+
+#include "core/storage/FileProblems.h"
+#include "core/storage/Status.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class QSqlQuery;
+
+namespace vorane {
+
+class Connection {
+public:
+    enum class Mode { ReadWrite, ReadOnly };
+
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Opens an existing SQLite file; never creates one. Other connections may hold the
+    // same file: a busy file is waited for (busy timeout) rather than failing at once.
+    Status open(const QString &path, Mode mode = Mode::ReadWrite);
+    void close();
+    bool isOpen() const { return m_db.isValid() && m_db.isOpen(); }
+
+    QSqlDatabase &db() { return m_db; }
+    const QString &path() const { return m_path; }
+
+    // Runs a statement (`sql`, or the prepared one when empty). When another program holds
+    // the file, the wait is announced (the hourglass) and lasts at most the busy timeout.
+    bool exec(QSqlQuery &query, const QString &sql = QString());
+    // How long a statement waits for another program's lock (BusyTimeoutMs unless changed).
+    void setBusyTimeout(int milliseconds);
+
+    // What keeps the file from being written now (gone, replaced, read-only), as a failure;
+    // success when nothing does. Checked before writing: SQLite would not notice.
+    Status writeObstacle() const;
+    // A failed statement on this file, with its reason in plain words.
+    Status failure(const QSqlError &error) const;
+
+    // True when the file starts with SQLite's header; an empty or foreign file does not.
+    static bool looksLikeSqlite(const QString &path);
+    static constexpr int BusyTimeoutMs = 5000;
+    // The wait given to connections opened from now on (tests shorten it).
+    static void setDefaultBusyTimeout(int milliseconds);
+
+private:
+    void applyBusyTimeout(int milliseconds);
+
+    QSqlDatabase m_db;
+    QString m_name;
+    QString m_path;
+    fileproblems::FileIdentity m_identity;
+    int m_busyTimeoutMs = BusyTimeoutMs;
+    static int s_defaultBusyTimeoutMs;
+};
+
+// Runs `work` as one write transaction on the connection's file: all its changes or none.
+// What keeps the file from being written is told first; the write lock is taken at the
+// start (a transaction that has read first would be refused at once while another
+// connection writes, where this one waits for it, busy timeout). A lock that cannot be
+// had is reported and `work` does not run. Commits when `work` succeeds; any failure,
+// of `work` or of the commit, rolls everything back and then calls `afterRollback`.
+Status inWriteTransaction(Connection &connection, const std::function<Status()> &work,
+                          const std::function<void()> &afterRollback = {});
+
+} // namespace vorane

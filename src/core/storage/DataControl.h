@@ -1,0 +1,90 @@
+// A record cursor on one table of one file, with fields bound to it.
+//
+// How it works: opening reads the table's row ids in stored order (rowid order), and the
+// cursor walks that list. The current record's fields are read when the cursor arrives on
+// it, NULL reading as empty text. A value put into a bound field is kept pending and
+// written into the record when the cursor moves to another record or the control is
+// unloaded, which is the only way values reach a file. A value the file refuses stays
+// pending on its own record (never on another) and is written by the next writeBack or
+// unload that can; only unloading lets it go. Moves write only what was put into the
+// record being left, so a walk over the table does not retry a refused value at each step. A value equal to the stored one writes
+// nothing, and an empty value is stored as empty text, never NULL. Several controls, in
+// several windows, may hold the same file at once; each has its own connection and position.
+#pragma once
+
+#include "core/storage/Connection.h"
+#include "core/storage/Status.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace vorane {
+
+class DataControl {
+public:
+    explicit DataControl(QString table);
+    ~DataControl(); // unloads, writing back a pending value
+    DataControl(const DataControl &) = delete;
+    DataControl &operator=(const DataControl &) = delete;
+
+    void setDatabaseName(const QString &path) { m_path = path; }
+    const QString &databaseName() const { return m_path; }
+    const QString &recordSource() const { return m_table; }
+
+    // Opens the table and puts the cursor on its first record.
+    Status open(Connection::Mode mode = Connection::Mode::ReadWrite);
+    // Writes back what is pending and closes the file; what could not be written is dropped.
+    Status unload();
+    bool isOpen() const { return m_connection && m_connection->isOpen(); }
+
+    Status moveFirst();
+    Status moveNext();
+    // Puts the cursor past the last record (writing back what is pending).
+    Status moveToEnd();
+    bool eof() const { return m_position >= static_cast<int>(m_rowIds.size()); }
+    int position() const { return m_position; }
+    int recordCount() const { return static_cast<int>(m_rowIds.size()); }
+
+    // Removes the current record; the cursor then stands on the record that followed it.
+    Status deleteCurrent();
+    // Appends a record at the end of the table; the cursor stays where it is.
+    Status addRecord(const QHash<QString, QString> &values);
+    // Reads the row ids again (records added or removed elsewhere), keeping the position.
+    Status requery();
+
+    // The current record's field as text; empty past the last record or for NULL.
+    QString value(const QString &field) const;
+    // Puts a value into a bound field of the current record, written at the next move.
+    void setValue(const QString &field, const QString &value);
+    // Values not yet written, on any record (those the file refused included).
+    bool hasPendingValue() const { return !m_pending.empty(); }
+    // Positions (0-based) of the records holding values not yet written.
+    QList<int> pendingPositions() const;
+    // Writes every pending value, on any record; those the file refuses stay pending.
+    Status writeBack();
+
+    Connection *connection() { return m_connection.get(); }
+
+private:
+    Status loadCurrent();
+    Status writeRecord(qint64 rowId, const QHash<QString, QString> &values);
+    Status writePending(qint64 rowId);
+    Status leaveRecord();
+    qint64 currentRowId() const { return eof() ? -1 : m_rowIds[m_position]; }
+
+    QString m_table;
+    QString m_path;
+    std::unique_ptr<Connection> m_connection;
+    std::vector<qint64> m_rowIds;
+    int m_position = 0;
+    QHash<QString, QString> m_current;
+    std::map<qint64, QHash<QString, QString>> m_pending; // by row id
+    qint64 m_editedRow = -1; // the record that took values since the cursor came to it
+};
+
+} // namespace vorane

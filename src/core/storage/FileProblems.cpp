@@ -1,0 +1,156 @@
+// Classifying file failures: the file's own state, then SQLite's result codes.
+#include "core/storage/FileProblems.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace vorane::fileproblems {
+
+namespace {
+
+// SQLite's primary result codes (the low byte of an extended code).
+enum SqliteCode {
+    Perm = 3,
+    Busy = 5,
+    Locked = 6,
+    ReadOnlyCode = 8,
+    IoErr = 10,
+    Corrupt = 11,
+    Full = 13,
+    CantOpen = 14,
+    Auth = 23,
+    NotADb = 26,
+};
+constexpr int ReadOnlyDbMoved = ReadOnlyCode | (4 << 8);
+
+std::function<void(bool)> &lockWaitNotifier()
+{
+    static std::function<void(bool)> notifier;
+    return notifier;
+}
+
+bool markedReadOnly(const QString &path)
+{
+    const QFileInfo file(path);
+    // The permission bits count even for a user whom the system would let write anyway.
+    const bool noWriteBit = !(file.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    return !file.isWritable() || noWriteBit;
+}
+
+// Gone or Replaced when the path no longer leads to the file that was opened.
+FileProblem movedAway(const QString &path, const FileIdentity &opened)
+{
+    if (!QFileInfo::exists(path))
+        return FileProblem::Gone;
+    if (opened.known && identityOf(path) != opened)
+        return FileProblem::Replaced;
+    return FileProblem::None;
+}
+
+} // namespace
+
+FileIdentity identityOf(const QString &path)
+{
+    FileIdentity identity;
+#ifdef Q_OS_UNIX
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) == 0) {
+        identity.device = static_cast<quint64>(info.st_dev);
+        identity.inode = static_cast<quint64>(info.st_ino);
+        identity.known = true;
+    }
+#else
+    Q_UNUSED(path);
+#endif
+    return identity;
+}
+
+FileProblem obstacle(const QString &path, const FileIdentity &opened)
+{
+    if (const FileProblem moved = movedAway(path, opened); moved != FileProblem::None)
+        return moved;
+    return markedReadOnly(path) ? FileProblem::ReadOnly : FileProblem::None;
+}
+
+FileProblem fromSqliteCode(int extendedCode)
+{
+    if (extendedCode == ReadOnlyDbMoved)
+        return FileProblem::Gone;
+    switch (extendedCode & 0xff) {
+    case Busy:
+    case Locked:
+        return FileProblem::InUse;
+    case Full:
+        return FileProblem::DiskFull;
+    case ReadOnlyCode:
+    case Perm:
+    case Auth:
+        return FileProblem::ReadOnly;
+    case Corrupt:
+    case NotADb:
+        return FileProblem::Damaged;
+    default:
+        return FileProblem::Other;
+    }
+}
+
+FileProblem classify(const QString &path, const FileIdentity &opened, const QSqlError &error)
+{
+    if (!path.isEmpty())
+        if (const FileProblem moved = movedAway(path, opened); moved != FileProblem::None)
+            return moved;
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric);
+    FileProblem problem = numeric ? fromSqliteCode(code) : FileProblem::Other;
+    // A journal that cannot be made or written beside the file shows as an I/O failure.
+    const int primary = code & 0xff;
+    if (problem == FileProblem::Other && numeric && (primary == IoErr || primary == CantOpen) && !path.isEmpty()
+        && (markedReadOnly(path) || markedReadOnly(QFileInfo(path).absolutePath())))
+        problem = FileProblem::ReadOnly;
+    return problem;
+}
+
+QString reasonText(FileProblem problem)
+{
+    switch (problem) {
+    case FileProblem::None:
+        return QString();
+    case FileProblem::ReadOnly:
+        return QStringLiteral("Le fichier est en lecture seule.");
+    case FileProblem::DiskFull:
+        return QStringLiteral("Le disque est plein.");
+    case FileProblem::Gone:
+        return QStringLiteral("Le fichier a été supprimé ou déplacé depuis son ouverture.");
+    case FileProblem::Replaced:
+        return QStringLiteral("Le fichier a été remplacé par un autre depuis son ouverture.");
+    case FileProblem::InUse:
+        return QStringLiteral("Le fichier est utilisé par un autre programme.");
+    case FileProblem::Damaged:
+        return QStringLiteral("Le fichier est endommagé.");
+    case FileProblem::Other:
+        break;
+    }
+    return QStringLiteral("Le fichier n'a pas pu être lu ou écrit.");
+}
+
+Status failure(FileProblem problem, int code)
+{
+    return Status::failure(code, reasonText(problem), problem);
+}
+
+void setLockWaitNotifier(std::function<void(bool waiting)> notifier)
+{
+    lockWaitNotifier() = std::move(notifier);
+}
+
+void notifyLockWait(bool waiting)
+{
+    if (lockWaitNotifier())
+        lockWaitNotifier()(waiting);
+}
+
+} // namespace vorane::fileproblems

@@ -1,0 +1,50 @@
+// Why a file could not be read or written, told in plain French: the SQLite error and the
+// state of the file itself, turned into one reason.
+//
+// SQLite alone is not enough: it keeps writing without a word into a file deleted or
+// replaced since it was opened (the old file lives on unseen), and into a file made
+// read-only after it was opened. So the file is looked at first (still there, still the
+// same file, still writable), then SQLite's extended result code is read.
+#pragma once
+
+#include "core/storage/Status.h"
+
+#include <QString>
+
+#include <functional>
+
+class QSqlError;
+
+namespace vorane::fileproblems {
+
+// Which file a path named when it was opened (device and inode).
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool known = false;
+    bool operator==(const FileIdentity &) const = default;
+};
+FileIdentity identityOf(const QString &path);
+
+// What keeps the file opened as `opened` from being written now, judged from the file
+// alone: gone, replaced by another file, or marked read-only. None when nothing does.
+FileProblem obstacle(const QString &path, const FileIdentity &opened);
+
+// The problem behind a failed SQL statement on that file.
+FileProblem classify(const QString &path, const FileIdentity &opened, const QSqlError &error);
+// The same for SQLite's result code alone (no file to look at).
+FileProblem fromSqliteCode(int extendedCode);
+
+// One sentence saying why, for the second line of a message.
+QString reasonText(FileProblem problem);
+
+// A failed status for a problem: its reason as message; `code` is the number shown in
+// "E1 "/"E2 " messages.
+Status failure(FileProblem problem, int code);
+
+// Called with true when a statement must wait for another program's lock on a file, and
+// with false when the wait is over. The windows show the hourglass meanwhile.
+void setLockWaitNotifier(std::function<void(bool waiting)> notifier);
+void notifyLockWait(bool waiting);
+
+} // namespace vorane::fileproblems

@@ -1,0 +1,202 @@
+// Grid file layout check, the cell records' read and write, and the size's write-back.
+#include "core/storage/GridFile.h"
+
+#include "core/storage/DataControl.h"
+#include "core/storage/Schema.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace vorane::gridfile {
+
+std::optional<int> parseSizeText(const QString &text, int minimum, int maximum)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed.size() > 3)
+        return std::nullopt;
+    for (const QChar c : trimmed)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const int value = trimmed.toInt();
+    if (value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<GridSize> parseSize(const QString &rows, const QString &columns)
+{
+    const auto r = parseSizeText(rows, schema::MinRows, schema::MaxRows);
+    const auto c = parseSizeText(columns, schema::MinColumns, schema::MaxColumns);
+    if (!r || !c)
+        return std::nullopt;
+    return GridSize{*r, *c};
+}
+
+Status checkTables(Connection &connection, const QStringList &tables)
+{
+    for (const QString &table : tables) {
+        QSqlQuery query(connection.db());
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(schema::quoted(table))))
+            return connection.failure(query.lastError());
+        QStringList present;
+        while (query.next())
+            present << query.value(1).toString();
+        if (present.isEmpty())
+            return Status::failure(ErrorCode::MissingTable, QStringLiteral("La table %1 manque dans « %2 ».").arg(table, connection.path()));
+        for (const QString &field : schema::fieldsOf(table))
+            if (!present.contains(field))
+                return Status::failure(ErrorCode::MissingField,
+                    QStringLiteral("Le champ « %1 » manque dans la table %2 de « %3 ».").arg(field, table, connection.path()));
+    }
+    return Status::success();
+}
+
+namespace {
+
+Status countRecords(Connection &connection, const QString &table, qint64 &count)
+{
+    QSqlQuery query(connection.db());
+    if (!query.exec(QStringLiteral("SELECT count(*) FROM %1").arg(schema::quoted(table))) || !query.next())
+        return connection.failure(query.lastError());
+    count = query.value(0).toLongLong();
+    return Status::success();
+}
+
+Status checkSizeRecord(Connection &connection)
+{
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid LIMIT 1")
+                        .arg(schema::quoted(schema::RowsField), schema::quoted(schema::ColumnsField), schema::quoted(schema::Parametres))))
+        return connection.failure(query.lastError());
+    if (!query.next())
+        return Status::failure(ErrorCode::NoRecord, QStringLiteral("La taille de la grille manque dans « %1 ».").arg(connection.path()));
+    if (!parseSize(query.value(0).toString(), query.value(1).toString()))
+        return Status::failure(ErrorCode::BadSize,
+            QStringLiteral("La taille de la grille de « %1 » n'est pas valable (%2 lignes, %3 colonnes).")
+                .arg(connection.path(), query.value(0).toString().left(20), query.value(1).toString().left(20)));
+    return Status::success();
+}
+
+// A damaged page or record shows only when it is read: the structure is checked and
+// every record of the four tables read once, so that a file refused here is never half
+// loaded by a window and a file accepted here can be read whole.
+Status readEveryRecord(Connection &connection)
+{
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("PRAGMA quick_check")) || !query.next())
+        return connection.failure(query.lastError());
+    if (const QString verdict = query.value(0).toString(); verdict != QLatin1String("ok"))
+        return Status::failure(ErrorCode::NotADatabase,
+            QStringLiteral("« %1 » est endommagé (%2).").arg(connection.path(), verdict.left(200)));
+    for (const QString &table : {schema::Parametres, schema::Cases, schema::DefH, schema::DefV}) {
+        if (!query.exec(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(schema::quoted(table))))
+            return connection.failure(query.lastError());
+        const int fields = query.record().count();
+        while (query.next())
+            for (int i = 0; i < fields; ++i)
+                query.value(i);
+        if (query.lastError().isValid())
+            return connection.failure(query.lastError());
+    }
+    return Status::success();
+}
+
+} // namespace
+
+Status check(const QString &path)
+{
+    Connection connection;
+    if (Status opened = connection.open(path, Connection::Mode::ReadOnly); !opened)
+        return opened;
+    if (Status tables = checkTables(connection, {schema::Parametres, schema::Cases, schema::DefH, schema::DefV}); !tables)
+        return tables;
+    if (Status size = checkSizeRecord(connection); !size)
+        return size;
+    qint64 cells = 0;
+    if (Status counted = countRecords(connection, schema::Cases, cells); !counted)
+        return counted;
+    if (cells != schema::CellCount)
+        return Status::failure(ErrorCode::WrongRecordCount,
+            QStringLiteral("« %1 » contient %2 cases au lieu de %3.").arg(path).arg(cells).arg(schema::CellCount));
+    return readEveryRecord(connection);
+}
+
+Status readCellRecords(DataControl &cases, QStringList &records)
+{
+    records.clear();
+    for (int k = 0; k < schema::CellCount; ++k) {
+        if (cases.eof())
+            return Status::failure(ErrorCode::WrongRecordCount, QStringLiteral("La table Cases a moins de %1 enregistrements.").arg(schema::CellCount));
+        records << cases.value(schema::TextField);
+        if (Status moved = cases.moveNext(); !moved)
+            return moved;
+    }
+    return Status::success();
+}
+
+namespace {
+
+// The cells' texts into the Cases records, in stored order; run inside the save's transaction.
+Status updateCells(DataControl &cases, const QStringList &records)
+{
+    Connection &connection = *cases.connection();
+    QSqlDatabase &db = connection.db();
+    // A value still pending in the bound field is older than this save: it goes first, so
+    // that the save overwrites it rather than being overwritten when the cursor moves on.
+    if (Status pending = cases.writeBack(); !pending)
+        return pending;
+    QSqlQuery ids(db);
+    ids.setForwardOnly(true);
+    if (!ids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(schema::Cases))))
+        return connection.failure(ids.lastError());
+    QList<qint64> rowIds;
+    while (ids.next())
+        rowIds << ids.value(0).toLongLong();
+    ids.finish();
+    if (rowIds.size() != schema::CellCount)
+        return Status::failure(ErrorCode::WrongRecordCount,
+            QStringLiteral("« %1 » contient %2 cases au lieu de %3.").arg(connection.path()).arg(rowIds.size()).arg(schema::CellCount));
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(schema::quoted(schema::Cases), schema::quoted(schema::TextField)));
+    for (int k = 0; k < schema::CellCount; ++k) {
+        update.addBindValue(schema::storedText(records[k]));
+        update.addBindValue(rowIds[k]);
+        if (!update.exec())
+            return connection.failure(update.lastError());
+    }
+    return Status::success();
+}
+
+} // namespace
+
+Status writeCellRecords(DataControl &cases, const QStringList &records)
+{
+    Connection *connection = cases.connection();
+    if (!connection || !connection->isOpen())
+        return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Le fichier de la grille n'est pas ouvert."));
+    if (records.size() != schema::CellCount)
+        return Status::failure(ErrorCode::WrongRecordCount, QStringLiteral("Il faut %1 cases.").arg(schema::CellCount));
+    const Status written = inWriteTransaction(*connection, [&] { return updateCells(cases, records); });
+    if (!written)
+        return written;
+    // The cursor's view of the records is stale now; it ends past the last one.
+    cases.requery();
+    cases.moveToEnd();
+    return Status::success();
+}
+
+Status writeSizeAndUnload(DataControl &parametres, const QString &rows, const QString &columns)
+{
+    if (!parametres.isOpen())
+        return Status::success();
+    parametres.setValue(schema::RowsField, rows);
+    parametres.setValue(schema::ColumnsField, columns);
+    return parametres.unload();
+}
+
+} // namespace vorane::gridfile

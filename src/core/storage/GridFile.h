@@ -1,0 +1,49 @@
+// The grid file: its layout check, its size and its 700 cell records.
+#pragma once
+
+#include "core/storage/Connection.h"
+#include "core/storage/Status.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace vorane {
+
+class DataControl;
+
+struct GridSize {
+    int rows = 7;
+    int columns = 7;
+    bool operator==(const GridSize &) const = default;
+};
+
+namespace gridfile {
+
+// Reads a size field: decimal digits only, whole number within the range.
+std::optional<int> parseSizeText(const QString &text, int minimum, int maximum);
+std::optional<GridSize> parseSize(const QString &rows, const QString &columns);
+
+// Checks that a file is a grid file without writing anything into it: an SQLite file
+// with the four tables and their fields, one Parametres record with a size in range,
+// exactly 700 Cases records, and every record of the four tables readable.
+Status check(const QString &path);
+
+// Checks that the tables this window binds are present with their fields.
+Status checkTables(Connection &connection, const QStringList &tables);
+
+// Reads the Texte field of the 700 Cases records, in stored order, from the cursor's
+// current record on (the table has just been opened, so that is the first record).
+Status readCellRecords(DataControl &cases, QStringList &records);
+
+// Writes 700 Texte values in one transaction: all of them reach the file, or none.
+// The cursor is left past the last record.
+Status writeCellRecords(DataControl &cases, const QStringList &records);
+
+// Puts a size into the size fields of the Parametres cursor and unloads it, which writes
+// them into the file. A cursor that is not open is left alone.
+Status writeSizeAndUnload(DataControl &parametres, const QString &rows, const QString &columns);
+
+} // namespace gridfile
+} // namespace vorane

@@ -1,0 +1,135 @@
+// Dead ends of a listed word, and the sliced check of a whole list.
+#include "core/words/Crossings.h"
+
+#include "core/words/PatternMatcher.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace vorane::crossings {
+
+namespace {
+constexpr int ShortestRun = 3;
+constexpr int LongestRun = 20;
+} // namespace
+
+AnyFits dictionaryFits(std::shared_ptr<const Dictionary> dictionary)
+{
+    return [dictionary = std::move(dictionary)](const QString &pattern, int length) {
+        return dictionary && anyFits(dictionary->column(length), pattern, length);
+    };
+}
+
+QString DeadEnd::tooltip() const
+{
+    return QStringLiteral("Impasse : %1, %2, aucun mot").arg(run, pattern);
+}
+
+CrossingCheck::CrossingCheck(const runs::Board &board, const std::vector<int> &cells, AnyFits fits)
+    : m_fits(std::move(fits))
+{
+    std::vector<int> own(cells);
+    std::sort(own.begin(), own.end());
+    for (runs::Run &run : runs::runsThrough(board, cells, ShortestRun, LongestRun)) {
+        // The marked run itself is what the search answered; only the others are crossings.
+        if (run.cells == own)
+            continue;
+        Crossing crossing;
+        for (int index : run.cells) {
+            const auto at = std::find(cells.begin(), cells.end(), index);
+            crossing.letterAt.push_back(at == cells.end() ? -1 : static_cast<int>(at - cells.begin()));
+            crossing.pattern += board.patternChar(index);
+        }
+        crossing.run = std::move(run);
+        m_crossings.push_back(std::move(crossing));
+    }
+}
+
+std::optional<DeadEnd> CrossingCheck::check(const QString &word)
+{
+    for (Crossing &crossing : m_crossings) {
+        QString pattern = crossing.pattern;
+        for (qsizetype k = 0; k < pattern.size(); ++k) {
+            // The letters go in as placing the word writes them: upper-cased, none past its end.
+            const int letter = crossing.letterAt[static_cast<size_t>(k)];
+            if (letter >= 0)
+                pattern[k] = letter < word.size() ? word[letter].toUpper() : QLatin1Char('_');
+        }
+        auto known = crossing.answers.constFind(pattern);
+        if (known == crossing.answers.cend())
+            known = crossing.answers.insert(pattern, m_fits(pattern, crossing.run.length()));
+        if (!known.value())
+            return DeadEnd{crossing.run.name(), pattern};
+    }
+    return std::nullopt;
+}
+
+std::vector<runs::Run> CrossingCheck::crossingRuns() const
+{
+    std::vector<runs::Run> out;
+    for (const Crossing &crossing : m_crossings)
+        out.push_back(crossing.run);
+    return out;
+}
+
+CrossingMarker::CrossingMarker(QObject *parent)
+    : QObject(parent)
+    , m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(0);
+    connect(m_timer, &QTimer::timeout, this, &CrossingMarker::slice);
+}
+
+CrossingMarker::~CrossingMarker() = default;
+
+void CrossingMarker::start(CrossingCheck check, QStringList words)
+{
+    abandon();
+    m_check.emplace(std::move(check));
+    m_words = std::move(words);
+    m_next = 0;
+    // The first slice runs once the events already waiting (the list's drawing) are done.
+    m_timer->start();
+}
+
+void CrossingMarker::abandon()
+{
+    ++m_generation;
+    m_timer->stop();
+    m_check.reset();
+    m_words.clear();
+    m_next = 0;
+}
+
+void CrossingMarker::slice()
+{
+    if (!m_check)
+        return;
+    const quint64 generation = m_generation;
+    QElapsedTimer clock;
+    clock.start();
+    int done = 0;
+    while (m_next < m_words.size()) {
+        const int row = m_next++;
+        if (const std::optional<DeadEnd> blocked = m_check->check(m_words.at(row))) {
+            emit deadEnd(row, blocked->tooltip());
+            // Whoever took the report may have started another check or stopped this one.
+            if (generation != m_generation)
+                return;
+        }
+        ++done;
+        if ((m_sliceWords > 0 && done >= m_sliceWords) || clock.nsecsElapsed() / 1000 >= SliceBudgetUs)
+            break;
+    }
+    if (m_next < m_words.size()) {
+        m_timer->start();
+        return;
+    }
+    abandon();
+    emit finished();
+}
+
+} // namespace vorane::crossings

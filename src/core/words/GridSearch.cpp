@@ -1,0 +1,54 @@
+// Marked run to pattern, and word to cells.
+#include "core/words/GridSearch.h"
+
+namespace vorane::gridsearch {
+
+Outcome readMarkedRun(const GridModel &grid, RunState &state)
+{
+    QString letters;
+    for (int i = 1; i <= cellindex::Count; ++i)
+        if (grid.cell(i).isMarked())
+            letters += grid.text(i);
+    if (letters.isEmpty())
+        return Outcome::NoLetter;
+
+    for (int i = 1; i <= cellindex::Count; ++i) {
+        if (!grid.cell(i).isMarked())
+            continue;
+        if (!state.SelectedCells.isEmpty() && state.CollectingCells == 0)
+            state.SelectedCells.clear();
+        state.SelectedCells << QString::number(i);
+        state.CollectingCells = 1;
+        const QString text = grid.text(i);
+        state.SelectionPattern += text.isEmpty() ? QStringLiteral("_") : text;
+    }
+    const qsizetype n = state.SelectionPattern.size();
+    if (n > 25 || n < 3) {
+        state.SelectedCells.clear();
+        state.SelectionPattern.clear();
+        return n > 25 ? Outcome::TooLong : Outcome::TooShort;
+    }
+    return n > 20 ? Outcome::OverTwenty : Outcome::Search;
+}
+
+std::vector<int> placementCells(const RunState &state)
+{
+    std::vector<int> cells;
+    for (int k = 1; k <= 25; ++k) {
+        const int index = k <= state.SelectedCells.size() ? state.SelectedCells[k - 1].toInt() : 0;
+        if (index == 0)
+            break;
+        cells.push_back(index);
+    }
+    return cells;
+}
+
+void placeWord(GridModel &grid, RunState &state, const QString &word)
+{
+    const std::vector<int> cells = placementCells(state);
+    for (qsizetype k = 0; k < static_cast<qsizetype>(cells.size()); ++k)
+        grid.setText(cells[static_cast<size_t>(k)], k < word.size() ? QString(word[k]) : QString());
+    state.CollectingCells = 0;
+}
+
+} // namespace vorane::gridsearch

@@ -1,0 +1,73 @@
+// The hand-overs between windows, the one file that includes several windows' headers.
+#include "windows/HandOver.h"
+
+#include "windows/definitions/FrmDef.h"
+#include "windows/editor/FrmVorane.h"
+#include "windows/startup/FrmAtt.h"
+#include "windows/startup/FrmMenu.h"
+#include "windows/startup/FrmVerHor.h"
+#include "ui/Forms.h"
+#include "windows/words/FrmDic.h"
+#include "windows/words/FrmMot.h"
+
+namespace vorane::handover {
+
+void showSizeDialog()
+{
+    ui::show<frmVerHor>();
+}
+
+Status loadGridWindow()
+{
+    frmVorane *grid = ui::load<frmVorane>();
+    const Status bound = grid->bindStatus();
+    if (!bound)
+        grid->discard();
+    return bound;
+}
+
+void setGridWindowSize(const QString &rows, const QString &columns)
+{
+    if (frmVorane *grid = ui::loaded<frmVorane>())
+        grid->setSizeLabels(rows, columns);
+}
+
+void showWaitWindow()
+{
+    ui::show<frmAtt>();
+}
+
+void gridWindowTakesOver(const std::function<void()> &centre)
+{
+    ui::unload<frmVerHor>();
+    centre();
+    ui::unload<frmAtt>();
+}
+
+void showMenu()
+{
+    ui::show<frmMenu>();
+}
+
+void writeBackPendingDefinitions()
+{
+    if (frmDef *definitions = ui::loaded<frmDef>())
+        definitions->writeBackPending();
+}
+
+void showWordSearch()
+{
+    ui::show<frmMot>();
+}
+
+void showDictionary()
+{
+    ui::show<frmDic>();
+}
+
+void showDefinitions(const QString &gridFile)
+{
+    frmDef::showFor(gridFile);
+}
+
+} // namespace vorane::handover

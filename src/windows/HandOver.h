@@ -1,0 +1,41 @@
+// Which window takes over from which: the menu, the size dialog, the wait window, the grid
+// window and the windows its tools and the menu open. Each window asks here for the next
+// one, so no window needs another's header; this is the one place that knows them all.
+// Windows stay single instances, reached by type (ui/Forms.h).
+#pragma once
+
+#include "core/storage/Status.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace vorane::handover {
+
+// New grid, once its file is made: the size dialog takes over from the menu.
+void showSizeDialog();
+
+// Loads the grid window for the grid file in the globals. When the file could not be bound,
+// the window is closed again without a question and the failure comes back.
+Status loadGridWindow();
+// Puts the chosen size into the loaded grid window's size labels.
+void setGridWindowSize(const QString &rows, const QString &columns);
+// An existing grid: the wait window shows while the grid window opens behind it.
+void showWaitWindow();
+// The grid window, laid out and shown, takes over: the size dialog goes, then `centre`
+// places the grid window, then the wait window goes.
+void gridWindowTakesOver(const std::function<void()> &centre);
+
+// Back to the menu (the grid window closed, or the size dialog cancelled).
+void showMenu();
+
+// Quit, printing and export: a definition being typed is written back first.
+void writeBackPendingDefinitions();
+
+// The windows the menu and the grid window's tools open.
+void showWordSearch();
+void showDictionary();
+// The definitions window belongs to one grid: shown for this one, it leaves any other first.
+void showDefinitions(const QString &gridFile);
+
+} // namespace vorane::handover

@@ -1,0 +1,205 @@
+// The grid window: 700 cells, the toolbar and its tools, the search from the grid, save, close and print.
+//
+// The cells' truth is the GridModel; each Text2 box only shows its cell and reports what
+// the user does to it. The window opens in three timed steps: the load step (the
+// constructor) binds the grid file and the dictionary, Timer2 reads the cells, Timer1
+// lays the window out for the grid's size and shows it.
+#pragma once
+
+#include "core/editor/GridModel.h"
+#include "core/editor/Runs.h"
+#include "core/storage/DataControl.h"
+#include "core/storage/Dictionary.h"
+#include "core/storage/Status.h"
+#include "core/words/GridSearch.h"
+
+#include <QCursor>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QFrame;
+class QLabel;
+class QListView;
+class QPainter;
+class QPrinter;
+class QPushButton;
+class QUndoStack;
+class QWindow;
+
+namespace vorane {
+namespace crossings {
+class CrossingMarker;
+}
+namespace ui {
+class ImageButton;
+class OneShot;
+} // namespace ui
+
+class GridCell;
+class WordListModel;
+class DictionaryAccess;
+
+class frmVorane : public QWidget {
+    Q_OBJECT
+public:
+    // The load step: binds the grid file and the dictionary, arms the cell load and layout.
+    frmVorane();
+    ~frmVorane() override;
+
+    // Failure when the grid file could not be bound (not a grid file, vanished...).
+    const Status &bindStatus() const { return m_bindStatus; }
+    // Closes a window whose file could not be bound: nothing asked, nothing written.
+    void discard();
+    // Puts the chosen size into the size labels (bound to "N ligne" and "N colonne").
+    void setSizeLabels(const QString &rows, const QString &columns);
+
+    // The cells, as the file stores them and the tools change them.
+    GridModel &grid() { return m_grid; }
+    const gridsearch::RunState &selection() const { return m_run; }
+    WordListModel *resultList() const { return m_results; }
+    WordListModel *previousResultList() const { return m_previousResults; }
+
+    // Controls. Text2 has the elements 1..700 (element 0 is unused).
+    std::array<GridCell *, cellindex::Count + 1> Text2{};
+    std::array<QLabel *, cellindex::Rows> Label3{};
+    std::array<QLabel *, cellindex::Columns> Label31{};
+    QLabel *Label6 = nullptr;
+    QFrame *Line1 = nullptr;
+    QFrame *Line2 = nullptr;
+    QFrame *Line3 = nullptr;
+    QFrame *Line4 = nullptr;
+    ui::ImageButton *Image1 = nullptr;
+    ui::ImageButton *Image2 = nullptr;
+    ui::ImageButton *Image3 = nullptr;
+    ui::ImageButton *Image4 = nullptr;
+    ui::ImageButton *Image5 = nullptr;
+    ui::ImageButton *Image6 = nullptr;
+    ui::ImageButton *Image7 = nullptr;
+    ui::ImageButton *Image8 = nullptr;
+    ui::ImageButton *Image9 = nullptr;
+    ui::ImageButton *Image10 = nullptr;
+    QLabel *Label10 = nullptr;
+    QListView *List1 = nullptr;
+    QLabel *Label11 = nullptr;
+    QListView *List2 = nullptr;
+    QListView *List3 = nullptr;
+    QPushButton *cmdFocus = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label56 = nullptr;
+    QLabel *Label13 = nullptr;
+    std::unique_ptr<DataControl> Data1; // Parametres of the grid file
+    std::unique_ptr<DataControl> Data2; // Cases of the grid file
+    std::shared_ptr<const Dictionary> Data3;
+    ui::OneShot *Timer1 = nullptr; // layout
+    ui::OneShot *Timer2 = nullptr; // cell load
+    ui::OneShot *Timer3 = nullptr; // toolbar highlight
+    ui::OneShot *Timer4 = nullptr; // restore after printing
+
+    // Window state.
+    int EraseMode = 0;
+    int BlackMode = 0;
+    int SelectionState = 0; // 0 idle, 1 armed, 2 tracing
+    int Modified = 0;
+    qint16 SelectionHelpCount = 0;
+
+    // Steps and commands, as the window's events run them.
+    void cellLoadStep();
+    void layoutStep();
+    void activationStep();
+    void ClearMarks() { m_grid.ClearMarks(); }
+    void pickTool(int image);
+    void openDefinitions();
+    void openWordSearch();
+    void openDictionary();
+    void pressCell(int index);
+    void clickCell(int index);
+    void traceAt(int index, QPointF globalPosition);
+    void arrowKey(int index, int key);
+    void completeRun();
+    void placeWord(int row);
+    Status WriteCells();
+    void save();
+    void quit();
+    void print();
+    void restoreScreenStyle();
+
+    // The cell under a point of the screen, or 0.
+    int cellAt(QPointF globalPosition) const;
+
+    // Keys: the run through the focused cell (F2 across, F3 down) is marked and completed
+    // as a traced run; Ctrl+Z undoes a change of the cells, Ctrl+Shift+Z and Ctrl+Y redo it.
+    void searchRunThrough(int index, runs::Direction direction);
+    QUndoStack *undoStack() const { return m_undo; }
+    // Finds the dead ends of the listed words after each search from the grid.
+    crossings::CrossingMarker *crossingMarker() const { return m_crossingMarker; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    // Building the controls.
+    void buildCells();
+    void buildFurniture();
+    void buildToolbar();
+    void buildLists();
+    void buildHiddenControls();
+    void setFocusOrder();
+    void buildKeys();
+    void bindFiles();
+
+    // Keys and undo.
+    bool cellKeyEvent(QObject *watched, QEvent *event);
+    bool undoKey(const QKeyEvent *event);
+    // Runs a change the user makes to the cells and keeps it as one undo step.
+    void userChange(const std::function<void()> &change);
+
+    // Tools and help.
+    ui::ImageButton *image(int n) const;
+    void setHelp(const QString &text);
+    void removeHighlight();
+    void showSelectionHelp();
+    QCursor pointer(const char *fileName) const;
+
+    // Search.
+    void search(int length);
+    void checkCrossings();
+    void endRefusedRun();
+    void showSelectedCells();
+
+    // Save, close and print.
+    bool askAndSaveBeforeClosing();
+    void showSaveFailure(const Status &status);
+    void unloadDataControls();
+    void applyPaperStyle();
+    void leaveScreenState();
+    QRect printedArea() const;
+    void paintGrid(QPainter &painter) const;
+    bool printPage(QPrinter &printer);
+    void setFurnitureVisible(bool visible);
+    void setCellFont(const QFont &font);
+    void setGridLabelColours(Colour back, Colour text);
+
+    GridModel m_grid;
+    gridsearch::RunState m_run;
+    WordListModel *m_results = nullptr;
+    WordListModel *m_previousResults = nullptr;
+    WordListModel *m_selectedCells = nullptr;
+    Status m_bindStatus;
+    DictionaryAccess *m_dictionary = nullptr; // Data3 is the copy it last gave
+    bool m_discarding = false;
+    bool m_comingFromOurWindow = false;
+    std::optional<QPointF> m_traceFrom; // where the selection trace last stood
+    QUndoStack *m_undo = nullptr;
+    crossings::CrossingMarker *m_crossingMarker = nullptr;
+};
+
+} // namespace vorane

@@ -1,0 +1,147 @@
+// The grid window's keys beyond typing and the arrows: the run under the cursor, undo and redo.
+#include "windows/editor/FrmVorane.h"
+
+#include "core/editor/CellUndo.h"
+#include "windows/editor/GridCell.h"
+#include "windows/editor/ResultListView.h"
+#include "core/startup/Globals.h"
+#include "core/words/Crossings.h"
+
+#include <QKeyEvent>
+#include <QUndoStack>
+
+namespace vorane {
+
+namespace {
+
+// One change of the cells. The change is already on the screen when it is pushed, so the
+// push itself does nothing; later redos and every undo put the cells back and leave the
+// grid unlike its file.
+class CellCommand : public QUndoCommand {
+public:
+    CellCommand(frmVorane *window, cellundo::Step step)
+        : m_window(window)
+        , m_step(std::move(step))
+    {
+    }
+
+    void undo() override
+    {
+        cellundo::restoreBefore(m_window->grid(), m_step);
+        m_window->Modified = 1;
+    }
+
+    void redo() override
+    {
+        if (m_pushed) {
+            m_pushed = false;
+            return;
+        }
+        cellundo::restoreAfter(m_window->grid(), m_step);
+        m_window->Modified = 1;
+    }
+
+private:
+    frmVorane *m_window;
+    cellundo::Step m_step;
+    bool m_pushed = true;
+};
+
+Qt::KeyboardModifiers chordModifiers(const QKeyEvent *event)
+{
+    return event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool isUndo(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Z && chordModifiers(event) == Qt::ControlModifier;
+}
+
+bool isRedo(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = chordModifiers(event);
+    return (event->key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        || (event->key() == Qt::Key_Y && modifiers == Qt::ControlModifier);
+}
+
+} // namespace
+
+void frmVorane::buildKeys()
+{
+    // The history belongs to this window and ends with it.
+    m_undo = new QUndoStack(this);
+    // The cells' own text editing would take the undo keys for itself: the window answers them.
+    for (int i = 1; i <= cellindex::Count; ++i)
+        Text2[i]->installEventFilter(this);
+
+    m_crossingMarker = new crossings::CrossingMarker(this);
+    connect(m_crossingMarker, &crossings::CrossingMarker::deadEnd, this, [this](int row, const QString &reason) {
+        static_cast<ResultListView *>(List1)->setDeadEnd(row, reason);
+    });
+}
+
+void frmVorane::userChange(const std::function<void()> &change)
+{
+    const cellundo::Snapshot before = cellundo::snapshot(m_grid);
+    change();
+    cellundo::Step step = cellundo::difference(before, m_grid);
+    if (!step.empty())
+        m_undo->push(new CellCommand(this, std::move(step)));
+}
+
+bool frmVorane::undoKey(const QKeyEvent *event)
+{
+    if (isUndo(event))
+        m_undo->undo();
+    else if (isRedo(event))
+        m_undo->redo();
+    else
+        return false;
+    return true;
+}
+
+bool frmVorane::cellKeyEvent(QObject *watched, QEvent *event)
+{
+    auto *cell = qobject_cast<GridCell *>(watched);
+    if (!cell || (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride))
+        return false;
+    auto *key = static_cast<QKeyEvent *>(event);
+    // Left unclaimed, the undo keys come back as a key press, answered below.
+    if (event->type() == QEvent::ShortcutOverride)
+        return isUndo(key) || isRedo(key);
+    if (undoKey(key))
+        return true;
+    if (chordModifiers(key) != Qt::NoModifier)
+        return false;
+    if (key->key() == Qt::Key_F2)
+        searchRunThrough(cell->CellIndex(), runs::Direction::Across);
+    else if (key->key() == Qt::Key_F3)
+        searchRunThrough(cell->CellIndex(), runs::Direction::Down);
+    else
+        return false;
+    return true;
+}
+
+void frmVorane::keyPressEvent(QKeyEvent *event)
+{
+    // With the focus on a list or on the focus button, the undo keys still reach the grid.
+    if (undoKey(event))
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void frmVorane::searchRunThrough(int index, runs::Direction direction)
+{
+    // As a press completing a traced run: the run's cells replace any marks, and the
+    // pattern is read afresh from them.
+    m_run.SelectedCells.clear();
+    showSelectedCells();
+    m_run.SelectionPattern.clear();
+    ClearMarks();
+    const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
+    for (int cell : runs::runThrough(board, index, direction).cells)
+        m_grid.mark(cell);
+    completeRun();
+}
+
+} // namespace vorane

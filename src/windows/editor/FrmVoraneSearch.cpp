@@ -1,0 +1,153 @@
+// The search from the grid: tracing a run of cells, completing it into a search, placing the chosen word.
+#include "windows/editor/FrmVorane.h"
+
+#include "windows/editor/GridCell.h"
+#include "core/startup/Globals.h"
+#include "core/words/Crossings.h"
+#include "windows/words/DictionaryAccess.h"
+#include "core/words/WordListModel.h"
+#include "ui/Look.h"
+#include "ui/Messages.h"
+#include "ui/ImageButton.h"
+#include "ui/Seams.h"
+#include "core/words/PatternMatcher.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vorane {
+
+int frmVorane::cellAt(QPointF globalPosition) const
+{
+    // While a button is held, moves go to the pressed cell: find the one under the pointer.
+    auto *cell = qobject_cast<GridCell *>(childAt(mapFromGlobal(globalPosition).toPoint()));
+    return cell ? cell->CellIndex() : 0;
+}
+
+void frmVorane::traceAt(int index, QPointF globalPosition)
+{
+    if (SelectionState != 2)
+        return;
+    Q_UNUSED(index);
+    // Moves come in steps, further apart the faster the mouse goes: the cells on the way
+    // from the last position, the pressed cell included, are passed over and turn grey.
+    // A jump of four cells or more is the pointer coming back from elsewhere: only the
+    // cell under it is marked.
+    const QPointF from = m_traceFrom.value_or(globalPosition);
+    const QPointF step = globalPosition - from;
+    const double distance = std::max(std::abs(step.x()), std::abs(step.y()));
+    const int steps = distance >= ui::tw(4 * 240) ? 0 : static_cast<int>(std::ceil(distance / 4.0));
+    for (int i = 0; i <= steps; ++i)
+        if (const int under = cellAt(steps == 0 ? globalPosition : from + step * (double(i) / steps)))
+            m_grid.mark(under);
+    m_traceFrom = globalPosition;
+}
+
+void frmVorane::showSelectedCells()
+{
+    m_selectedCells->setWords(m_run.SelectedCells);
+}
+
+void frmVorane::completeRun()
+{
+    // The list is about to change: the dead ends found for it no longer matter.
+    m_crossingMarker->abandon();
+    setCursor(Qt::WaitCursor);
+    setHelp(QStringLiteral("Sélectionnez un mot dans la liste."));
+    Label11->setText(Label10->text());
+    Label10->setText(QString());
+    m_previousResults->copyFrom(*m_results);
+    m_results->clear();
+    SelectionState = 0;
+    m_traceFrom.reset();
+
+    const gridsearch::Outcome outcome = gridsearch::readMarkedRun(m_grid, m_run);
+    showSelectedCells();
+    switch (outcome) {
+    case gridsearch::Outcome::NoLetter:
+        ui::dialogs().message(this, gridsearch::NeedsLetter, ui::Attention, ui::Buttons::Ok);
+        m_previousResults->clear();
+        endRefusedRun();
+        return;
+    case gridsearch::Outcome::TooLong:
+        ui::dialogs().message(this, gridsearch::TooLong, ui::Attention, ui::Buttons::Ok);
+        endRefusedRun();
+        return;
+    case gridsearch::Outcome::TooShort:
+        ui::dialogs().message(this, gridsearch::TooShort, ui::Attention, ui::Buttons::Ok);
+        endRefusedRun();
+        return;
+    case gridsearch::Outcome::OverTwenty:
+    case gridsearch::Outcome::Search:
+        Image3->setBorderStyle(0);
+        search(static_cast<int>(m_run.SelectionPattern.size()));
+        ClearMarks();
+        cmdFocus->setFocus();
+        return;
+    }
+}
+
+void frmVorane::endRefusedRun()
+{
+    ClearMarks();
+    setCursor(pointer("iccrayon.ico"));
+    ClearMarks();
+    cmdFocus->setFocus();
+}
+
+void frmVorane::search(int length)
+{
+    if (length > 20) {
+        ui::dialogs().message(this, gridsearch::OverTwenty, ui::Remarque, ui::Buttons::Ok);
+        setCursor(pointer("iccrayon.ico"));
+        return;
+    }
+    if (!m_dictionary) {
+        setCursor(pointer("iccrayon.ico"));
+        return;
+    }
+    // The list fills now, or when the dictionary arrives if it is still being read. A
+    // dictionary that cannot be read is said once; later searches find nothing to list.
+    m_dictionary->whenReady([this, length, pattern = m_run.SelectionPattern](const std::shared_ptr<const Dictionary> &dictionary) {
+        Data3 = dictionary;
+        if (Data3) {
+            const WordColumn &column = Data3->column(length);
+            auto found = PatternMatch(column, pattern, length);
+            const auto count = static_cast<qsizetype>(found.size());
+            m_results->setWords(Data3, length, std::move(found));
+            Label10->setText(countCaption(count));
+            Label13->setText(column.word(0));
+            checkCrossings();
+        }
+        setCursor(pointer("iccrayon.ico"));
+    });
+}
+
+void frmVorane::checkCrossings()
+{
+    // The list is shown as it is; its dead ends are marked as the check finds them, from
+    // the cells as they stand now (the marks of the run are still on).
+    const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
+    crossings::CrossingCheck check(board, gridsearch::placementCells(m_run), crossings::dictionaryFits(Data3));
+    m_crossingMarker->start(std::move(check), m_results->words());
+}
+
+void frmVorane::placeWord(int row)
+{
+    if (row < 0 || row >= m_results->rowCount())
+        return;
+    setCursor(Qt::WaitCursor);
+    const bool intoCells = !m_run.SelectedCells.isEmpty() && !m_run.SelectedCells.front().isEmpty();
+    // The whole word is one step of the history; another word on the same run is another.
+    userChange([&] { gridsearch::placeWord(m_grid, m_run, m_results->wordAt(row)); });
+    // A word written into the grid is a change of the grid.
+    if (intoCells)
+        Modified = 1;
+    setCursor(pointer("iccrayon.ico"));
+}
+
+} // namespace vorane

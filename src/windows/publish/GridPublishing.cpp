@@ -1,0 +1,159 @@
+// The export commands of the grid window and the background menu that offers them.
+#include "windows/publish/GridPublishing.h"
+
+#include "core/definitions/Definitions.h"
+#include "core/editor/GridModel.h"
+#include "windows/publish/GridSheet.h"
+#include "core/startup/Globals.h"
+#include "core/storage/DataControl.h"
+#include "core/storage/Schema.h"
+#include "windows/HandOver.h"
+#include "ui/Messages.h"
+#include "ui/Seams.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <algorithm>
+
+namespace vorane {
+
+GridPublishing::GridPublishing(QWidget *window, const GridModel &grid)
+    : QObject(window)
+    , m_window(window)
+    , m_grid(grid)
+{
+    setObjectName(QStringLiteral("GridPublishing"));
+    auto command = [this](const QString &text, const QKeySequence &keys, auto run) {
+        auto *action = new QAction(text, m_window);
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, run);
+        m_window->addAction(action);
+        return action;
+    };
+    exportPdfAction = command(QStringLiteral("Exporter la grille, les définitions et la solution en PDF..."),
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { exportPdf(); });
+    exportBlankSvgAction = command(QStringLiteral("Exporter la grille vierge en SVG..."),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] { exportSvg(false); });
+    exportSolutionSvgAction = command(QStringLiteral("Exporter la solution en SVG..."),
+                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { exportSvg(true); });
+
+    m_menu = new QMenu(m_window);
+    m_menu->setObjectName(QStringLiteral("menuPublication"));
+    m_menu->addActions({exportPdfAction, exportBlankSvgAction, exportSolutionSvgAction});
+    m_window->installEventFilter(this);
+}
+
+bool GridPublishing::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the bare background: cells, lists, labels and the toolbar keep their own behaviour.
+    if (watched == m_window && event->type() == QEvent::ContextMenu) {
+        auto *request = static_cast<QContextMenuEvent *>(event);
+        if (!m_window->childAt(request->pos())) {
+            m_menu->popup(request->globalPos());
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool GridPublishing::gridReady()
+{
+    const int rows = int(globals().RowCount);
+    const int columns = int(globals().ColumnCount);
+    const bool sized = rows >= schema::MinRows && rows <= schema::MaxRows && columns >= schema::MinColumns
+        && columns <= schema::MaxColumns;
+    if (m_grid.CellsLoaded() && sized)
+        return true;
+    ui::dialogs().message(m_window, QStringLiteral("La grille n'est pas encore chargée : rien n'a été exporté."),
+                          ui::Information, ui::Buttons::Ok);
+    return false;
+}
+
+std::optional<double> GridPublishing::askCellSize()
+{
+    const double largest = publish::GridSheet::largestCell(int(globals().RowCount), int(globals().ColumnCount));
+    const double suggested = std::clamp(m_cell.value_or(publish::GridSheet::SuggestedCell), publish::GridSheet::MinimumCell, largest);
+    const auto size = ui::dialogs().cellSize(m_window, suggested, publish::GridSheet::MinimumCell, largest);
+    if (!size)
+        return std::nullopt;
+    m_cell = std::clamp(*size, publish::GridSheet::MinimumCell, largest);
+    return m_cell;
+}
+
+std::optional<QString> GridPublishing::askFile(const QString &filter, const QString &suffix)
+{
+    // Next to the grid, where the author keeps it.
+    return ui::dialogs().exportFileName(m_window, filter, suffix, QFileInfo(globals().GridFilePath).absolutePath());
+}
+
+Status GridPublishing::readDefinitions(QString &horizontal, QString &vertical) const
+{
+    // A definition being typed belongs on the page.
+    handover::writeBackPendingDefinitions();
+    auto block = [](const QString &table, const QString &heading, const QString &field, QString &text) {
+        DataControl cursor(table);
+        cursor.setDatabaseName(globals().GridFilePath);
+        if (Status opened = cursor.open(Connection::Mode::ReadOnly); !opened)
+            return opened;
+        text = definitions::printedBlock(cursor, heading, field, QStringLiteral("\n"));
+        return cursor.unload();
+    };
+    if (Status read = block(schema::DefH, definitions::HorizontalHeading, schema::DefHField, horizontal); !read)
+        return read;
+    return block(schema::DefV, definitions::VerticalHeading, schema::DefVField, vertical);
+}
+
+void GridPublishing::reportFailure(const Status &status)
+{
+    ui::dialogs().message(m_window, QStringLiteral("L'exportation n'a pas abouti.\n%1").arg(status.message), ui::Erreur,
+                          ui::Buttons::Ok);
+}
+
+std::optional<std::pair<double, QString>> GridPublishing::askExport(const QString &filter, const QString &suffix)
+{
+    if (!gridReady())
+        return std::nullopt;
+    const auto cell = askCellSize();
+    if (!cell)
+        return std::nullopt;
+    const auto path = askFile(filter, suffix);
+    if (!path)
+        return std::nullopt;
+    return std::make_pair(*cell, *path);
+}
+
+publish::GridSheet GridPublishing::currentSheet(double cell) const
+{
+    return publish::GridSheet(publish::SheetGrid::fromModel(m_grid, int(globals().RowCount), int(globals().ColumnCount)), cell);
+}
+
+void GridPublishing::exportPdf()
+{
+    const auto target = askExport(QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+    if (!target)
+        return;
+    QString horizontal, vertical;
+    if (Status read = readDefinitions(horizontal, vertical); !read) {
+        reportFailure(read);
+        return;
+    }
+    publish::GridSheet sheet = currentSheet(target->first);
+    sheet.setDefinitions(horizontal, vertical);
+    if (Status written = sheet.writePdf(target->second); !written)
+        reportFailure(written);
+}
+
+void GridPublishing::exportSvg(bool withLetters)
+{
+    const auto target = askExport(QStringLiteral("SVG (*.svg)"), QStringLiteral("svg"));
+    if (!target)
+        return;
+    if (Status written = currentSheet(target->first).writeSvg(target->second, withLetters); !written)
+        reportFailure(written);
+}
+
+} // namespace vorane

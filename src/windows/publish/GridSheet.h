@@ -1,0 +1,89 @@
+// The pages an author hands in: the blank grid with its definitions, the solution, the grid alone.
+//
+// How it works: a sheet is an A4 page measured in millimetres from its top left corner.
+// The layout (where the cells, the row numbers, the column letters and the two definition
+// blocks stand) is computed first, in millimetres, against the device's own font metrics;
+// the drawing then turns millimetres into device units and paints lines, filled squares
+// and text, never a bitmap, so a PDF page (QPdfWriter) and an SVG picture (QSvgGenerator)
+// stay vector and their text can be searched and copied. Every file is made in memory and
+// written in one step, so a failed export leaves no half-written file behind.
+#pragma once
+
+#include "core/storage/Status.h"
+
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QPaintDevice;
+class QPainter;
+
+namespace vorane {
+
+class GridModel;
+
+namespace publish {
+
+// The used part of a grid: rows x columns cells, row by row.
+struct SheetGrid {
+    int rows = 0;
+    int columns = 0;
+    QStringList letters;     // one text per cell, empty for an empty cell
+    std::vector<bool> black; // true for a black square
+
+    // The cells a grid model stores (a marked cell counts as what it marks).
+    static SheetGrid fromModel(const GridModel &model, int rows, int columns);
+    bool isBlack(int row, int column) const { return black[std::size_t(row * columns + column)]; }
+    QString letter(int row, int column) const { return letters[row * columns + column]; }
+};
+
+// Where things stand on one page, in millimetres from the page's top left corner.
+struct SheetLayout {
+    double cell = 0;         // side of a cell
+    QRectF cells;            // the cells, without the row numbers and column letters
+    QRectF horizontalBlock;  // the horizontal definitions (page 1 only)
+    QRectF verticalBlock;    // the vertical definitions (page 1 only)
+    double definitionPoints = 0;
+};
+
+class GridSheet {
+public:
+    static constexpr double PageWidth = 210;
+    static constexpr double PageHeight = 297;
+    static constexpr double Margin = 15;
+    static constexpr double MinimumCell = 3;
+    static constexpr double SuggestedCell = 8;
+
+    GridSheet(SheetGrid grid, double cellMillimetres);
+
+    // The two printed blocks of the definitions, their lines separated by "\n" or "\r\n".
+    void setDefinitions(const QString &horizontal, const QString &vertical);
+
+    // The largest cell with which the grid alone fits the page between the margins.
+    static double largestCell(int rows, int columns);
+
+    // Page 1: the blank grid above its definitions, the cell made smaller only when the
+    // definitions cannot fit under it. Page 2, and the grid alone: centred on the page.
+    SheetLayout blankPageLayout() const;
+    SheetLayout gridPageLayout() const;
+
+    // Two pages: the blank grid with the definitions, then the solution.
+    Status writePdf(const QString &path) const;
+    // The grid alone on an A4 picture, blank or with its letters.
+    Status writeSvg(const QString &path, bool withLetters) const;
+
+private:
+    SheetLayout blankPageLayout(QPaintDevice &device) const;
+    void drawGrid(QPainter &painter, const SheetLayout &layout, bool withLetters) const;
+    void drawDefinitions(QPainter &painter, const SheetLayout &layout) const;
+
+    SheetGrid m_grid;
+    double m_cell;
+    QString m_horizontal;
+    QString m_vertical;
+};
+
+} // namespace publish
+} // namespace vorane

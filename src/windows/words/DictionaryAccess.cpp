@@ -1,0 +1,79 @@
+// Reaching the process's dictionary from a window.
+#include "windows/words/DictionaryAccess.h"
+
+#include "core/startup/Globals.h"
+#include "ui/Messages.h"
+#include "ui/Seams.h"
+
+#include <QWidget>
+
+namespace vorane {
+
+namespace {
+
+QString dictionaryPath()
+{
+    return globals().dataFile(QLatin1String(Dictionary::FileName));
+}
+
+} // namespace
+
+void startDictionaryLoad()
+{
+    DictionaryStore::instance().state(dictionaryPath());
+}
+
+DictionaryAccess::DictionaryAccess(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    connect(&DictionaryStore::instance(), &DictionaryStore::loaded, this, &DictionaryAccess::arrived);
+}
+
+void DictionaryAccess::open()
+{
+    DictionaryStore &store = DictionaryStore::instance();
+    const DictionaryStore::State state = store.state(dictionaryPath());
+    if (state != DictionaryStore::State::Loading) {
+        m_dictionary = store.dictionary();
+        m_status = store.status();
+    }
+}
+
+void DictionaryAccess::whenReady(Use use)
+{
+    if (DictionaryStore::instance().state(dictionaryPath()) == DictionaryStore::State::Loading) {
+        if (!m_waiting)
+            m_window->setCursor(Qt::WaitCursor);
+        m_waiting = std::move(use);
+        return;
+    }
+    settle(std::move(use));
+}
+
+void DictionaryAccess::arrived()
+{
+    if (!m_waiting)
+        return;
+    if (DictionaryStore::instance().state(dictionaryPath()) == DictionaryStore::State::Loading)
+        return;
+    Use use = std::move(m_waiting);
+    m_waiting = nullptr;
+    m_window->unsetCursor();
+    settle(std::move(use));
+}
+
+void DictionaryAccess::settle(Use use)
+{
+    DictionaryStore &store = DictionaryStore::instance();
+    m_dictionary = store.dictionary();
+    m_status = store.status();
+    if (!m_dictionary && !m_reported) {
+        m_reported = true;
+        ui::dialogs().message(m_window, ui::dictionaryErrorText(m_status), ui::Erreur, ui::Buttons::Ok);
+    }
+    if (use)
+        use(m_dictionary);
+}
+
+} // namespace vorane

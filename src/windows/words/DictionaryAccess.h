@@ -1,0 +1,52 @@
+// The dictionary as a window uses it: the process's one copy, a failure told once.
+//
+// How it works: the copy is loaded on a worker thread (DictionaryStore) from the program's
+// start. A window that needs it before it has arrived shows the hourglass and goes on
+// when it arrives; a later need replaces one still waiting. When the file cannot be read
+// the user is told once for the life of the window, and the need goes on with nothing.
+#pragma once
+
+#include "core/storage/Dictionary.h"
+#include "core/storage/Status.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace vorane {
+
+// Starts loading the data directory's dictionary unless it is loaded (program start).
+void startDictionaryLoad();
+
+class DictionaryAccess : public QObject {
+    Q_OBJECT
+public:
+    using Use = std::function<void(const std::shared_ptr<const Dictionary> &)>;
+
+    explicit DictionaryAccess(QWidget *window);
+
+    // Starts the load if the dictionary is not there, and takes it if it is; says nothing.
+    void open();
+    // Runs `use` with the dictionary: at once when it is there, else when it arrives.
+    void whenReady(Use use);
+    // True while a need waits for the dictionary.
+    bool waiting() const { return static_cast<bool>(m_waiting); }
+
+    // The dictionary last taken; null before, or when it could not be read.
+    const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary; }
+
+private:
+    void arrived();
+    void settle(Use use);
+
+    QWidget *m_window;
+    std::shared_ptr<const Dictionary> m_dictionary;
+    Status m_status;
+    bool m_reported = false;
+    Use m_waiting;
+};
+
+} // namespace vorane
