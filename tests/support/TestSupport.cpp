@@ -54,9 +54,11 @@ std::optional<QString> ScriptedDialogs::saveFileName(QWidget *, const QString &,
     dialogFolders << directory;
     if (fileNames.empty())
         return std::nullopt;
-    auto name = fileNames.front();
+    const std::optional<QString> next = fileNames.front();
     fileNames.pop_front();
-    return name;
+    if (!next)
+        return std::nullopt;   // a scripted Cancel
+    return *next;
 }
 
 std::optional<QString> ScriptedDialogs::openFileName(QWidget *parent, const QString &filter, const QString &directory)
