@@ -1,0 +1,71 @@
+# Fails, naming each offending include, when
+# - a file under core/ includes anything from ui/ or windows/ (the rules link no widget, and a
+#   widget-free header from above would still tie them to the windows);
+# - a file under ui/ includes anything from windows/;
+# - a window's file includes another window's header (Frm*.h) where it should ask
+#   windows/HandOver.h; the grid window's files share its own header, and HandOver.cpp alone
+#   knows every window.
+if(NOT SOURCE_DIR)
+    message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+set(faults "")
+
+function(includes_of file out)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    set(names "")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" name "${line}")
+        list(APPEND names ${name})
+    endforeach()
+    set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE core_files ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp)
+foreach(file IN LISTS core_files)
+    includes_of(${file} names)
+    foreach(name IN LISTS names)
+        if(name MATCHES "^(ui|windows)/")
+            list(APPEND faults "${file}: ${name}")
+        endif()
+    endforeach()
+endforeach()
+
+file(GLOB_RECURSE ui_files ${SOURCE_DIR}/ui/*.h ${SOURCE_DIR}/ui/*.cpp)
+foreach(file IN LISTS ui_files)
+    includes_of(${file} names)
+    foreach(name IN LISTS names)
+        if(name MATCHES "^windows/")
+            list(APPEND faults "${file}: ${name}")
+        endif()
+    endforeach()
+endforeach()
+
+file(GLOB_RECURSE window_files ${SOURCE_DIR}/windows/*.h ${SOURCE_DIR}/windows/*.cpp)
+foreach(file IN LISTS window_files)
+    get_filename_component(stem ${file} NAME_WE)
+    if(stem STREQUAL "HandOver")
+        continue()
+    endif()
+    includes_of(${file} names)
+    foreach(name IN LISTS names)
+        get_filename_component(header ${name} NAME_WE)
+        if(header MATCHES "^Frm")
+            string(FIND "${stem}" "${header}" at)
+            if(NOT at EQUAL 0)
+                list(APPEND faults "${file}: ${name}")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+list(LENGTH core_files core_count)
+list(LENGTH window_files window_count)
+if(core_count EQUAL 0 OR window_count EQUAL 0)
+    message(FATAL_ERROR "no source files found under ${SOURCE_DIR}/core or ${SOURCE_DIR}/windows")
+endif()
+if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "includes that cross the layers:\n  ${text}")
+endif()
+message(STATUS "layers hold: ${core_count} core files, ${window_count} window files")
