@@ -12,19 +12,19 @@
 // reference (for one letter, a copy of the letter's prebuilt list of numbers; for more,
 // the AND of a prebuilt bitset per position and letter). Each pattern's time is the
 // median of 5 calls; the table gives the median and the worst over the set.
-#include "windows/startup/FrmMenu.h"
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
+#include "core/words/PatternMatcher.h"
+#include "core/words/WordListModel.h"
+#include "QuietDialogs.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
-#include "QuietDialogs.h"
+#include "windows/startup/FrmMenu.h"
 #include "windows/words/DictionaryAccess.h"
 #include "windows/words/FrmDic.h"
 #include "windows/words/FrmMot.h"
-#include "core/words/PatternMatcher.h"
-#include "core/words/WordListModel.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,20 +6,20 @@
 // timers run on the manual clock, so no figure includes the grid window's deliberate
 // 150 ms and 4000 ms waits. Message boxes never block: they are printed on stderr and
 // answered "Non".
-#include "windows/definitions/FrmDef.h"
-#include "windows/editor/FrmVorane.h"
-#include "windows/startup/FrmMenu.h"
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
+#include "core/words/WordListModel.h"
+#include "QuietDialogs.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
-#include "QuietDialogs.h"
-#include "windows/words/FrmDic.h"
+#include "windows/definitions/FrmDef.h"
+#include "windows/editor/FrmVorane.h"
+#include "windows/startup/FrmMenu.h"
 #include "windows/words/DictionaryAccess.h"
+#include "windows/words/FrmDic.h"
 #include "windows/words/FrmMot.h"
-#include "core/words/WordListModel.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,12 +6,6 @@
 // squares, a run traced with the selection tool and the words found, the definitions
 // window, the printer dialog, and the grid window's export menu; it then exports the PDF
 // and the SVG into WORKDIR. The dialogs the author would answer are answered here.
-#include "windows/definitions/FrmDef.h"
-#include "windows/editor/FrmVorane.h"
-#include "windows/editor/GridCell.h"
-#include "windows/publish/GridPublishing.h"
-#include "windows/startup/FrmMenu.h"
-#include "windows/startup/FrmVerHor.h"
 #include "core/startup/Globals.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/Schema.h"
@@ -19,6 +13,12 @@
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Seams.h"
+#include "windows/definitions/FrmDef.h"
+#include "windows/editor/FrmVorane.h"
+#include "windows/editor/GridCell.h"
+#include "windows/publish/GridPublishing.h"
+#include "windows/startup/FrmMenu.h"
+#include "windows/startup/FrmVerHor.h"
 
 #include <QApplication>
 #include <QComboBox>

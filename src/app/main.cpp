@@ -1,8 +1,8 @@
 // Vorane: composing French crossword grids. Starts on the menu.
 #include "ui/Application.h"
+#include "ui/Messages.h"
 #include "windows/HandOver.h"
 #include "windows/words/DictionaryAccess.h"
-#include "ui/Messages.h"
 
 #include <QApplication>
 

@@ -1,12 +1,12 @@
 // The hand-overs between windows, the one file that includes several windows' headers.
 #include "windows/HandOver.h"
 
+#include "ui/Forms.h"
 #include "windows/definitions/FrmDef.h"
 #include "windows/editor/FrmVorane.h"
 #include "windows/startup/FrmAtt.h"
 #include "windows/startup/FrmMenu.h"
 #include "windows/startup/FrmVerHor.h"
-#include "ui/Forms.h"
 #include "windows/words/FrmDic.h"
 #include "windows/words/FrmMot.h"
 

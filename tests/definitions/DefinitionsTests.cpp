@@ -1,9 +1,6 @@
 // The definitions: trimming, the grids' write-back, the printed blocks and page, the window's file.
 #include "core/definitions/Definitions.h"
-#include "windows/definitions/DefinitionsGrid.h"
 #include "core/definitions/DefinitionsModel.h"
-#include "windows/definitions/FrmDef.h"
-#include "windows/startup/FrmMenu.h"
 #include "core/startup/Globals.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/FileProblems.h"
@@ -13,6 +10,9 @@
 #include "ui/Forms.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "windows/definitions/DefinitionsGrid.h"
+#include "windows/definitions/FrmDef.h"
+#include "windows/startup/FrmMenu.h"
 
 #include <QApplication>
 #include <QFile>

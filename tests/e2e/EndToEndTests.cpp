@@ -2,22 +2,22 @@
 // printed, saved and reopened; then the two dictionary windows from the menu; what every
 // mouse button does to a cell; and, under a real window manager (openbox), every window
 // closed by the window manager, after which the program shows a window or has ended.
-#include "windows/definitions/DefinitionsGrid.h"
 #include "core/definitions/DefinitionsModel.h"
+#include "core/startup/Globals.h"
+#include "core/storage/Dictionary.h"
+#include "core/words/WordListModel.h"
+#include "support/TestSupport.h"
+#include "ui/Forms.h"
+#include "ui/ImageButton.h"
+#include "windows/definitions/DefinitionsGrid.h"
 #include "windows/definitions/FrmDef.h"
 #include "windows/editor/FrmVorane.h"
 #include "windows/editor/GridCell.h"
 #include "windows/startup/FrmAtt.h"
 #include "windows/startup/FrmMenu.h"
 #include "windows/startup/FrmVerHor.h"
-#include "core/startup/Globals.h"
-#include "core/storage/Dictionary.h"
-#include "support/TestSupport.h"
-#include "ui/Forms.h"
-#include "ui/ImageButton.h"
 #include "windows/words/FrmDic.h"
 #include "windows/words/FrmMot.h"
-#include "core/words/WordListModel.h"
 
 #include <QClipboard>
 #include <QComboBox>

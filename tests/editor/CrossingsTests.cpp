@@ -1,13 +1,13 @@
 // Beyond the traced run: dead ends marked in the result list, the run under the cursor (F2, F3), undo and redo.
 #include "EditorFixture.h"
 
-#include "windows/editor/GridCell.h"
-#include "windows/editor/ResultListView.h"
-#include "ui/ImageButton.h"
-#include "ui/Messages.h"
 #include "core/words/Crossings.h"
 #include "core/words/GridSearch.h"
 #include "core/words/WordListModel.h"
+#include "ui/ImageButton.h"
+#include "ui/Messages.h"
+#include "windows/editor/GridCell.h"
+#include "windows/editor/ResultListView.h"
 
 #include <QHelpEvent>
 #include <QLabel>

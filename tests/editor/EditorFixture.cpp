@@ -1,11 +1,11 @@
 // The grid window fixture shared by the editor tests.
 #include "EditorFixture.h"
 
-#include "windows/editor/GridCell.h"
 #include "core/startup/Globals.h"
 #include "core/storage/Schema.h"
-#include "ui/ImageButton.h"
 #include "ui/Forms.h"
+#include "ui/ImageButton.h"
+#include "windows/editor/GridCell.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 // A grid window opened on a template-made grid in a temporary folder, with a tiny dictionary.
 #pragma once
 
-#include "windows/editor/FrmVorane.h"
 #include "support/TestSupport.h"
+#include "windows/editor/FrmVorane.h"
 
 #include <QPointF>
 #include <QString>

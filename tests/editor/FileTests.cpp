@@ -1,15 +1,15 @@
 // Binding the grid file, saving the cells, the close question and printing.
 #include "EditorFixture.h"
 
-#include "windows/editor/GridCell.h"
-#include "support/PdfPage.h"
-#include "windows/startup/FrmMenu.h"
 #include "core/startup/Globals.h"
 #include "core/storage/Connection.h"
 #include "core/storage/FileProblems.h"
+#include "support/PdfPage.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
+#include "windows/editor/GridCell.h"
+#include "windows/startup/FrmMenu.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,13 +1,13 @@
 // The search from the grid: tracing a run, its completion and messages, the lists, placing a word.
 #include "EditorFixture.h"
 
-#include "windows/editor/GridCell.h"
-#include "core/words/WordListModel.h"
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
-#include "ui/ImageButton.h"
 #include "core/words/GridSearch.h"
 #include "core/words/PatternMatcher.h"
+#include "core/words/WordListModel.h"
+#include "ui/ImageButton.h"
+#include "windows/editor/GridCell.h"
 
 #include <QLabel>
 #include <QListView>

@@ -1,16 +1,16 @@
 // The grid window opening and laying itself out, its tools, toolbar, help line and keys.
 #include "EditorFixture.h"
 
-#include "windows/editor/GridCell.h"
-#include "core/words/WordListModel.h"
-#include "windows/startup/FrmAtt.h"
-#include "windows/startup/FrmVerHor.h"
 #include "core/startup/Globals.h"
+#include "core/words/WordListModel.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
+#include "windows/editor/GridCell.h"
+#include "windows/startup/FrmAtt.h"
+#include "windows/startup/FrmVerHor.h"
 #include "windows/words/FrmDic.h"
 #include "windows/words/FrmMot.h"
 

@@ -1,11 +1,11 @@
 // Where the file dialogs of New and Open start: the documents folder, then the last grid's folder.
-#include "windows/startup/FrmMenu.h"
-#include "windows/startup/FrmVerHor.h"
 #include "core/startup/Globals.h"
 #include "core/startup/GridFolder.h"
 #include "support/TestSupport.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
+#include "windows/startup/FrmMenu.h"
+#include "windows/startup/FrmVerHor.h"
 
 #include <QDir>
 #include <QFile>

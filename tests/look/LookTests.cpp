@@ -1,17 +1,17 @@
 // How the windows look: stand-in fonts, every caption whole, one size of type per window,
 // grey where no colour is given, message boxes keeping their lines.
-#include "windows/editor/FrmVorane.h"
-#include "windows/startup/FrmAtt.h"
-#include "windows/startup/FrmMenu.h"
-#include "windows/startup/FrmVerHor.h"
 #include "core/startup/Globals.h"
+#include "core/words/WordListModel.h"
 #include "support/TestSupport.h"
 #include "ui/Forms.h"
 #include "ui/Look.h"
 #include "ui/Seams.h"
+#include "windows/editor/FrmVorane.h"
+#include "windows/startup/FrmAtt.h"
+#include "windows/startup/FrmMenu.h"
+#include "windows/startup/FrmVerHor.h"
 #include "windows/words/FrmDic.h"
 #include "windows/words/FrmMot.h"
-#include "core/words/WordListModel.h"
 
 #include <QComboBox>
 #include <QFontInfo>

@@ -4,23 +4,23 @@
 // the definitions window writes DefH and DefV through its own, and the word windows read
 // the dictionary the grid window reads too. Each session below drives all of them in an
 // order drawn from a fixed seed and checks the file with plain SQL as it goes.
-#include "windows/definitions/DefinitionsGrid.h"
 #include "core/definitions/DefinitionsModel.h"
-#include "windows/definitions/FrmDef.h"
-#include "windows/editor/FrmVorane.h"
-#include "windows/editor/GridCell.h"
-#include "windows/startup/FrmMenu.h"
 #include "core/startup/Globals.h"
 #include "core/storage/Connection.h"
 #include "core/storage/Schema.h"
+#include "core/words/PatternMatcher.h"
+#include "core/words/WordListModel.h"
 #include "support/TestSupport.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
+#include "windows/definitions/DefinitionsGrid.h"
+#include "windows/definitions/FrmDef.h"
+#include "windows/editor/FrmVorane.h"
+#include "windows/editor/GridCell.h"
+#include "windows/startup/FrmMenu.h"
 #include "windows/words/FrmDic.h"
 #include "windows/words/FrmMot.h"
-#include "core/words/PatternMatcher.h"
-#include "core/words/WordListModel.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 // their layout on A4, and the keys and background menu of the grid window that start them.
 #include "../editor/EditorFixture.h"
 
+#include "core/startup/Globals.h"
+#include "ui/ImageButton.h"
 #include "windows/editor/GridCell.h"
 #include "windows/publish/GridPublishing.h"
 #include "windows/publish/GridSheet.h"
-#include "core/startup/Globals.h"
-#include "ui/ImageButton.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,9 +2,6 @@
 // or opens and reads cleanly; never a crash, and the file is never changed by looking at it.
 #include "RobustnessFixtures.h"
 
-#include "windows/editor/FrmVorane.h"
-#include "windows/startup/FrmAtt.h"
-#include "windows/startup/FrmMenu.h"
 #include "core/startup/Globals.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/Dictionary.h"
@@ -13,6 +10,9 @@
 #include "support/TestSupport.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
+#include "windows/editor/FrmVorane.h"
+#include "windows/startup/FrmAtt.h"
+#include "windows/startup/FrmMenu.h"
 
 #include <QApplication>
 #include <QBuffer>

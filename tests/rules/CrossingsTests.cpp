@@ -1,9 +1,9 @@
 // Runs of the used grid, the dead-end rule on a small dictionary, and the sliced check of a list.
 #include "core/editor/Runs.h"
 #include "core/storage/Dictionary.h"
-#include "support/TestSupport.h"
 #include "core/words/Crossings.h"
 #include "core/words/PatternMatcher.h"
+#include "support/TestSupport.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,10 +1,10 @@
 // Shared test fixtures.
 #include "support/TestSupport.h"
 
-#include "windows/definitions/DefinitionsGrid.h"
-#include "windows/editor/FrmVorane.h"
 #include "core/storage/DataFiles.h"
 #include "core/storage/Dictionary.h"
+#include "windows/definitions/DefinitionsGrid.h"
+#include "windows/editor/FrmVorane.h"
 
 #include <QCryptographicHash>
 #include <QDir>

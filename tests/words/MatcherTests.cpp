@@ -2,9 +2,9 @@
 #include "core/storage/DataControl.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/Schema.h"
-#include "support/TestSupport.h"
 #include "core/words/PatternMatcher.h"
 #include "core/words/WordListModel.h"
+#include "support/TestSupport.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,14 +1,14 @@
 // The word-search window and the Dico window, driven as a user would.
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
+#include "core/words/PatternMatcher.h"
+#include "core/words/WordListModel.h"
 #include "support/TestSupport.h"
 #include "ui/Forms.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "windows/words/FrmDic.h"
 #include "windows/words/FrmMot.h"
-#include "core/words/PatternMatcher.h"
-#include "core/words/WordListModel.h"
 
 #include <QComboBox>
 #include <QCryptographicHash>

@@ -2,9 +2,7 @@
 #include "windows/definitions/FrmDef.h"
 
 #include "core/definitions/Definitions.h"
-#include "windows/definitions/DefinitionsGrid.h"
 #include "core/definitions/DefinitionsModel.h"
-#include "windows/definitions/DefinitionsPage.h"
 #include "core/editor/Colours.h"
 #include "core/startup/Globals.h"
 #include "core/storage/Schema.h"
@@ -12,6 +10,8 @@
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
+#include "windows/definitions/DefinitionsGrid.h"
+#include "windows/definitions/DefinitionsPage.h"
 
 #include <QCloseEvent>
 #include <QDir>

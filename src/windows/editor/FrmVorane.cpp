@@ -1,21 +1,21 @@
 // The grid window: its controls, the load, cell-load, layout and activation steps, and its unload.
 #include "windows/editor/FrmVorane.h"
 
-#include "windows/editor/GridCell.h"
-#include "windows/editor/ResultListView.h"
-#include "windows/publish/GridPublishing.h"
-#include "windows/words/DictionaryAccess.h"
-#include "core/words/WordListModel.h"
 #include "core/startup/Globals.h"
 #include "core/storage/GridFile.h"
 #include "core/storage/Schema.h"
 #include "core/words/PatternMatcher.h"
-#include "windows/HandOver.h"
+#include "core/words/WordListModel.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Pictures.h"
 #include "ui/Seams.h"
+#include "windows/editor/GridCell.h"
+#include "windows/editor/ResultListView.h"
+#include "windows/HandOver.h"
+#include "windows/publish/GridPublishing.h"
+#include "windows/words/DictionaryAccess.h"
 
 #include <QApplication>
 #include <QCloseEvent>

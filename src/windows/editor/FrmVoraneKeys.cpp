@@ -2,10 +2,10 @@
 #include "windows/editor/FrmVorane.h"
 
 #include "core/editor/CellUndo.h"
-#include "windows/editor/GridCell.h"
-#include "windows/editor/ResultListView.h"
 #include "core/startup/Globals.h"
 #include "core/words/Crossings.h"
+#include "windows/editor/GridCell.h"
+#include "windows/editor/ResultListView.h"
 
 #include <QKeyEvent>
 #include <QUndoStack>

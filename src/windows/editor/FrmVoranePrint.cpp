@@ -1,14 +1,14 @@
 // The grid window's save, quit and print commands, and the screen style brought back after printing.
 #include "windows/editor/FrmVorane.h"
 
-#include "windows/editor/GridCell.h"
 #include "core/storage/GridFile.h"
 #include "core/storage/Schema.h"
-#include "windows/HandOver.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
+#include "windows/editor/GridCell.h"
+#include "windows/HandOver.h"
 
 #include <QFileInfo>
 #include <QFrame>

@@ -1,16 +1,16 @@
 // The search from the grid: tracing a run of cells, completing it into a search, placing the chosen word.
 #include "windows/editor/FrmVorane.h"
 
-#include "windows/editor/GridCell.h"
 #include "core/startup/Globals.h"
 #include "core/words/Crossings.h"
-#include "windows/words/DictionaryAccess.h"
+#include "core/words/PatternMatcher.h"
 #include "core/words/WordListModel.h"
+#include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
-#include "ui/ImageButton.h"
 #include "ui/Seams.h"
-#include "core/words/PatternMatcher.h"
+#include "windows/editor/GridCell.h"
+#include "windows/words/DictionaryAccess.h"
 
 #include <QLabel>
 #include <QListView>

@@ -1,14 +1,14 @@
 // The grid window's toolbar, its four tools, the help line and what a press, a click or an arrow does to a cell.
 #include "windows/editor/FrmVorane.h"
 
-#include "windows/editor/GridCell.h"
 #include "core/startup/Globals.h"
-#include "windows/HandOver.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Pictures.h"
 #include "ui/Seams.h"
+#include "windows/editor/GridCell.h"
+#include "windows/HandOver.h"
 
 #include <QFrame>
 #include <QLabel>

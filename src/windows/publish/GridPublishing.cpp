@@ -3,13 +3,13 @@
 
 #include "core/definitions/Definitions.h"
 #include "core/editor/GridModel.h"
-#include "windows/publish/GridSheet.h"
 #include "core/startup/Globals.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/Schema.h"
-#include "windows/HandOver.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
+#include "windows/HandOver.h"
+#include "windows/publish/GridSheet.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

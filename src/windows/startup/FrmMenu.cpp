@@ -4,12 +4,12 @@
 #include "core/startup/Globals.h"
 #include "core/startup/GridFolder.h"
 #include "core/startup/TemplateCopy.h"
-#include "windows/HandOver.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Pictures.h"
 #include "ui/Seams.h"
+#include "windows/HandOver.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -4,10 +4,10 @@
 #include "core/startup/Globals.h"
 #include "core/storage/GridFile.h"
 #include "core/storage/Schema.h"
-#include "windows/HandOver.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
+#include "windows/HandOver.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -2,8 +2,8 @@
 #include "windows/words/FrmDic.h"
 
 #include "core/storage/Schema.h"
-#include "ui/Look.h"
 #include "core/words/WordListModel.h"
+#include "ui/Look.h"
 
 #include <QListView>
 #include <QPushButton>

@@ -2,9 +2,9 @@
 #include "windows/words/FrmMot.h"
 
 #include "core/storage/Schema.h"
-#include "ui/Look.h"
 #include "core/words/PatternMatcher.h"
 #include "core/words/WordListModel.h"
+#include "ui/Look.h"
 
 #include <QApplication>
 #include <QComboBox>
