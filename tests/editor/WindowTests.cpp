@@ -15,6 +15,7 @@
 #include "windows/words/FrmMot.h"
 
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -186,30 +187,56 @@ void WindowTests::recordsBecomeCells()
 
 void WindowTests::textRuleAfterLoading_data()
 {
+    // A key typed after a click on the left or the right of the letter; "composed" comes
+    // from a dead key through the input method.
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("cursor");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("rightSide");
     QTest::addColumn<QString>("after");
-    QTest::newRow("a into an empty cell") << "" << "a" << 0 << "A";
-    QTest::newRow("b after A") << "A" << "b" << 1 << "A";
-    QTest::newRow("b before A") << "A" << "b" << 0 << "B";
+    QTest::newRow("a into an empty cell") << "" << "a" << 0 << false << "A";
+    QTest::newRow("b after A replaces it") << "A" << "b" << 0 << true << "B";
+    QTest::newRow("b before A replaces it") << "A" << "b" << 0 << false << "B";
+    QTest::newRow("é becomes E") << "" << QStringLiteral("é") << 0 << false << "E";
+    QTest::newRow("ç after A becomes C") << "A" << QStringLiteral("ç") << 0 << true << "C";
+    QTest::newRow("ÿ becomes Y") << "A" << QStringLiteral("ÿ") << 0 << false << "Y";
+    QTest::newRow("ê composed from a dead key") << "A" << QStringLiteral("ê") << -1 << true << "E";
+    QTest::newRow("œ refused") << "A" << QStringLiteral("œ") << 0 << true << "A";
+    QTest::newRow("æ refused") << "" << QStringLiteral("æ") << 0 << false << "";
+    QTest::newRow("digit refused") << "A" << "7" << 0 << true << "A";
+    QTest::newRow("1 refused: no black square by the keys") << "" << "1" << 0 << false << "";
+    QTest::newRow("sign refused") << "A" << "?" << 0 << false << "A";
+    QTest::newRow("Delete after the letter") << "A" << "" << int(Qt::Key_Delete) << true << "";
+    QTest::newRow("Delete before the letter") << "A" << "" << int(Qt::Key_Delete) << false << "";
+    QTest::newRow("Backspace before the letter") << "A" << "" << int(Qt::Key_Backspace) << false << "";
+    QTest::newRow("Backspace after the letter") << "A" << "" << int(Qt::Key_Backspace) << true << "";
 }
 
 void WindowTests::textRuleAfterLoading()
 {
     QFETCH(QString, before);
     QFETCH(QString, typed);
-    QFETCH(int, cursor);
+    QFETCH(int, key);
+    QFETCH(bool, rightSide);
     QFETCH(QString, after);
     frmVorane *window = m_fixture.openGrid(7, 7, {{2, before}, {30, QStringLiteral("abc")}});
     QCOMPARE(window->Text2[30]->text(), QStringLiteral("ABC"));
-    window->Text2[2]->setFocus();
-    window->Text2[2]->setCursorPosition(cursor);
-    QTest::keyClicks(window->Text2[2], typed);
-    QCOMPARE(window->Text2[2]->text(), after);
+    GridCell *cell = window->Text2[2];
+    cell->setFocus();
+    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(rightSide ? cell->width() - 2 : 1, cell->height() / 2));
+    if (key == -1) {
+        QInputMethodEvent composed;
+        composed.setCommitString(typed);
+        QApplication::sendEvent(cell, &composed);
+    } else if (key != 0) {
+        QTest::keyClick(cell, Qt::Key(key));
+    } else {
+        QTest::sendKeyEvent(QTest::Click, cell, Qt::Key(typed.front().toUpper().unicode()), typed, Qt::NoModifier);
+    }
+    QCOMPARE(cell->text(), after);
     QCOMPARE(window->grid().text(2), after);
-    // The first change of any cell cuts every cell to one letter.
-    QCOMPARE(window->Text2[30]->text(), QStringLiteral("A"));
+    // The first change of any cell cuts every cell to one letter; a refused key changes none.
+    QCOMPARE(window->Text2[30]->text(), after == before ? QStringLiteral("ABC") : QStringLiteral("A"));
 }
 
 void WindowTests::pointerIsThePencil_data()

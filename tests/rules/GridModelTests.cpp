@@ -48,6 +48,8 @@ private slots:
     void firstChangeCutsEveryCell();
     void nestedPassesEnd();
     void changesReported();
+    void typedLetter_data();
+    void typedLetter();
 };
 
 void GridModelTests::cellIndex_data()
@@ -315,6 +317,40 @@ void GridModelTests::changesReported()
     QCOMPARE(reported, (QSet<int>{9, 11}));
     QCOMPARE(model.backColour(9), colours::Black);
     QCOMPARE(model.backColour(11), colours::White);
+}
+
+void GridModelTests::typedLetter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("letter"); // empty: refused
+    const QList<std::pair<QString, QString>> folds = {
+        {QStringLiteral("é"), "E"}, {QStringLiteral("è"), "E"}, {QStringLiteral("ê"), "E"}, {QStringLiteral("ë"), "E"},
+        {QStringLiteral("à"), "A"}, {QStringLiteral("â"), "A"}, {QStringLiteral("ç"), "C"}, {QStringLiteral("ï"), "I"},
+        {QStringLiteral("î"), "I"}, {QStringLiteral("ô"), "O"}, {QStringLiteral("ù"), "U"}, {QStringLiteral("û"), "U"},
+        {QStringLiteral("ü"), "U"}, {QStringLiteral("ÿ"), "Y"}, {QStringLiteral("É"), "E"}, {QStringLiteral("Ç"), "C"},
+        {"a", "A"}, {"Z", "Z"}};
+    for (const auto &[typed, letter] : folds)
+        QTest::addRow("%s folds to %s", qPrintable(typed), qPrintable(letter)) << typed << letter;
+    QTest::newRow("e with a combining accent") << QStringLiteral("e\u0301") << "E";
+    QTest::newRow("œ refused") << QStringLiteral("œ") << "";
+    QTest::newRow("æ refused") << QStringLiteral("æ") << "";
+    QTest::newRow("ß refused") << QStringLiteral("ß") << "";
+    QTest::newRow("digit refused") << "1" << "";
+    QTest::newRow("sign refused") << "-" << "";
+    QTest::newRow("space refused") << " " << "";
+    QTest::newRow("two letters refused") << "ab" << "";
+    QTest::newRow("Greek letter refused") << QStringLiteral("α") << "";
+}
+
+void GridModelTests::typedLetter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, letter);
+    const std::optional<QChar> got = letters::typed(typed);
+    QCOMPARE(got ? QString(*got) : QString(), letter);
+    // A cell's text reads the same way: letters folded, anything else kept.
+    if (!letter.isEmpty() && typed.size() == 1)
+        QCOMPARE(letters::folded(typed), letter);
 }
 
 int runGridModelTests(int argc, char **argv)

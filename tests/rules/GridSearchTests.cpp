@@ -1,4 +1,5 @@
 // Reading a marked run into a pattern with its outcome, and placing a chosen word into the run.
+#include "core/editor/Runs.h"
 #include "core/words/GridSearch.h"
 
 #include <QTest>
@@ -40,6 +41,7 @@ private slots:
     void placeWord_data();
     void placeWord();
     void placedWordIsNormalised();
+    void accentedLettersReadFolded();
 };
 
 // The run is read in CellIndex order whatever order the cells were swept in.
@@ -182,6 +184,24 @@ void GridSearchTests::placedWordIsNormalised()
     QCOMPARE(grid.records().mid(0, 3), (QStringList{"B", "A", "L"}));
     gridsearch::placeWord(grid, state, QStringLiteral("cas")); // another word overwrites the same cells
     QCOMPARE(grid.records().mid(0, 3), (QStringList{"C", "A", "S"}));
+}
+
+void GridSearchTests::accentedLettersReadFolded()
+{
+    // A grid saved with accented letters: the search and the runs read them as the
+    // dictionary writes them; the cells keep what they hold.
+    GridModel grid;
+    load(grid, {{26, QStringLiteral("é")}, {28, QStringLiteral("ç")}, {29, QStringLiteral("Ÿ")}, {30, QStringLiteral("1")}});
+    for (int i : {26, 27, 28, 29})
+        grid.mark(i);
+    gridsearch::RunState state;
+    QCOMPARE(gridsearch::readMarkedRun(grid, state), Outcome::Search);
+    QCOMPARE(state.SelectionPattern, QStringLiteral("E_CY"));
+    QCOMPARE(grid.text(26), QStringLiteral("É"));
+    const auto board = runs::Board::of(grid, 7, 7);
+    QCOMPARE(board.patternChar(26), QLatin1Char('E'));
+    QCOMPARE(board.patternChar(28), QLatin1Char('C'));
+    QCOMPARE(board.patternChar(27), QLatin1Char('_'));
 }
 
 int runGridSearchTests(int argc, char **argv)

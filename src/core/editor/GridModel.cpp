@@ -3,6 +3,45 @@
 
 namespace vorane {
 
+namespace letters {
+
+QChar folded(QChar c)
+{
+    // A composed letter splits into its base letter and its accents; the accents go.
+    const QString parts = QString(c).normalized(QString::NormalizationForm_D);
+    if (parts.size() > 1 && parts[0] < QChar(0x80)) {
+        bool accentsOnly = true;
+        for (qsizetype k = 1; k < parts.size(); ++k)
+            accentsOnly = accentsOnly && parts[k].category() == QChar::Mark_NonSpacing;
+        if (accentsOnly)
+            return parts[0].toUpper();
+    }
+    return c.toUpper();
+}
+
+QString folded(const QString &text)
+{
+    QString out = text;
+    // Letters with accents lie in the basic plane: a surrogate pair is left as it is.
+    for (QChar &c : out)
+        if (!c.isSurrogate())
+            c = folded(c);
+    return out;
+}
+
+std::optional<QChar> typed(const QString &text)
+{
+    const QString composed = text.normalized(QString::NormalizationForm_C);
+    if (composed.size() != 1)
+        return std::nullopt;
+    const QChar letter = folded(composed[0]);
+    if (letter < QLatin1Char('A') || letter > QLatin1Char('Z'))
+        return std::nullopt;
+    return letter;
+}
+
+} // namespace letters
+
 namespace cellrecord {
 
 Cell toCell(const QString &record)

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace vorane {
 
@@ -30,6 +31,18 @@ constexpr int rowOf(int index) { return (index - 1) / Columns + 1; }
 constexpr int columnOf(int index) { return (index - 1) % Columns + 1; }
 constexpr bool valid(int index) { return index >= 1 && index <= Count; }
 } // namespace cellindex
+
+namespace letters {
+// A letter as the dictionary's words carry it: accents dropped, upper case (é è ê ë → E,
+// à â → A, ç → C, î ï → I, ô → O, ù û ü → U, ÿ → Y). Any other character is upper-cased
+// and kept, so a sign or a digit never passes for a letter.
+QChar folded(QChar c);
+// A cell's text as the search and the runs read it: every character folded.
+QString folded(const QString &text);
+// The letter a key types into a cell: a text that folds to one letter A..Z, or nothing
+// (a digit, a sign, œ, æ, more than one character).
+std::optional<QChar> typed(const QString &text);
+} // namespace letters
 
 // What saving stores of a cell besides its text.
 enum class CellKind { Ordinary, Black };

@@ -13,7 +13,8 @@ Board Board::of(const GridModel &grid, int rows, int columns)
     for (int i = 1; i <= cellindex::Count; ++i) {
         const Cell &cell = grid.cell(i);
         board.black[i - 1] = cell.isBlack();
-        board.text[i - 1] = cell.text;
+        // A letter saved with its accent reads as the dictionary writes it.
+        board.text[i - 1] = letters::folded(cell.text);
     }
     return board;
 }

@@ -5,11 +5,11 @@ namespace vorane::gridsearch {
 
 Outcome readMarkedRun(const GridModel &grid, RunState &state)
 {
-    QString letters;
+    QString held;
     for (int i = 1; i <= cellindex::Count; ++i)
         if (grid.cell(i).isMarked())
-            letters += grid.text(i);
-    if (letters.isEmpty())
+            held += grid.text(i);
+    if (held.isEmpty())
         return Outcome::NoLetter;
 
     for (int i = 1; i <= cellindex::Count; ++i) {
@@ -19,7 +19,8 @@ Outcome readMarkedRun(const GridModel &grid, RunState &state)
             state.SelectedCells.clear();
         state.SelectedCells << QString::number(i);
         state.CollectingCells = 1;
-        const QString text = grid.text(i);
+        // A letter saved with its accent reads as the dictionary writes it.
+        const QString text = letters::folded(grid.text(i));
         state.SelectionPattern += text.isEmpty() ? QStringLiteral("_") : text;
     }
     const qsizetype n = state.SelectionPattern.size();

@@ -3,6 +3,7 @@
 
 #include "ui/Look.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -92,8 +93,38 @@ void GridCell::keyPressEvent(QKeyEvent *event)
         event->accept();
         emit arrowKey(m_index, event->key());
         return;
-    default:
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        // Empties the cell whichever side of the letter the click left the cursor.
+        selectAll();
         QLineEdit::keyPressEvent(event);
+        return;
+    default:
+        break;
+    }
+    const QString typed = event->text();
+    const bool chord = event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+    if (!chord && !typed.isEmpty() && typed.front().isPrint()) {
+        event->accept();
+        type(typed);
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void GridCell::inputMethodEvent(QInputMethodEvent *event)
+{
+    // A letter composed from a dead key (^ then e) arrives here rather than as a key.
+    event->accept();
+    if (!event->commitString().isEmpty())
+        type(event->commitString());
+}
+
+void GridCell::type(const QString &typed)
+{
+    if (const auto letter = letters::typed(typed)) {
+        selectAll();
+        insert(QString(*letter));
     }
 }
 

@@ -34,9 +34,14 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    // A key's text replaces the cell's letter, wherever the cursor stands: folded into
+    // A..Z as the dictionary's words are, or refused when it is no such letter.
+    void type(const QString &typed);
+
     int m_index;
     Colour m_colour = colours::WindowBackground;
     bool m_showing = false;
