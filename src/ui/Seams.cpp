@@ -3,6 +3,8 @@
 
 #include "ui/Look.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -75,6 +77,33 @@ public:
     }
 };
 
+// What a screen reader is told of a message box: an alert, as the platform's own are.
+class MessageBoxAccessible : public QAccessibleWidget {
+public:
+    explicit MessageBoxAccessible(MessageBox *box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage)
+    {
+    }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto *box = static_cast<const MessageBox *>(widget());
+        if (kind == QAccessible::Name)
+            return box->windowTitle();
+        if (kind == QAccessible::Description)
+            return box->text();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+QAccessibleInterface *messageBoxAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String(MessageBox::staticMetaObject.className()))
+        if (auto *box = qobject_cast<MessageBox *>(object))
+            return new MessageBoxAccessible(box);
+    return nullptr;
+}
+
 RealDialogs realDialogs;
 Dialogs *current = &realDialogs;
 std::function<void()> ending;
@@ -109,6 +138,11 @@ MessageBox::MessageBox(QWidget *parent, const QString &text, const QString &titl
     : QDialog(parent)
     , m_buttons(buttons)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(messageBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     setObjectName(QStringLiteral("messageBox"));
     setWindowTitle(title);
     setFont(designFont(QStringLiteral("MS Sans Serif"), 8.25));
@@ -121,6 +155,7 @@ MessageBox::MessageBox(QWidget *parent, const QString &text, const QString &titl
     QString lines = text;
     lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     label->setText(lines);
+    m_text = lines;
 
     auto *row = new QDialogButtonBox(this);
     row->setCenterButtons(true);
@@ -143,6 +178,13 @@ MessageBox::MessageBox(QWidget *parent, const QString &text, const QString &titl
     layout->setSpacing(16);
     layout->addWidget(label);
     layout->addWidget(row);
+}
+
+void MessageBox::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QAccessibleEvent shown(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
 }
 
 Answer MessageBox::ask()

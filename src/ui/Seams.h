@@ -48,16 +48,23 @@ Dialogs &dialogs();
 void setDialogs(Dialogs *replacement);
 
 // The message box the real dialogs show: the text line by line as written, never
-// re-wrapped, the box as wide as its longest line; no icon.
+// re-wrapped, the box as wide as its longest line; no icon. Screen readers meet it as an
+// alert, named by its title and described by its text, announced when it shows.
 class MessageBox : public QDialog {
+    Q_OBJECT
 public:
     MessageBox(QWidget *parent, const QString &text, const QString &title, Buttons buttons);
     // Shows the box modally. Escape or the window's close answers Cancel, or OK in a box
     // with OK only.
     Answer ask();
+    QString text() const { return m_text; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     Buttons m_buttons;
+    QString m_text;
 };
 
 // Ends the program at once: the event loop stops and every window goes without its

@@ -13,6 +13,7 @@
 #include "windows/words/FrmDic.h"
 #include "windows/words/FrmMot.h"
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QFontInfo>
 #include <QLabel>
@@ -297,6 +298,12 @@ void LookTests::messageBoxKeepsTheLinesAsWritten()
     for (const QString &line : lines)
         QVERIFY2(metrics.horizontalAdvance(line) <= label->contentsRect().width(), qPrintable(line));
     QVERIFY(box.width() <= box.screen()->availableGeometry().width());
+    // Screen readers meet an alert, named by the title and described by the whole text.
+    QAccessibleInterface *alert = QAccessible::queryAccessibleInterface(&box);
+    QVERIFY(alert);
+    QCOMPARE(alert->role(), QAccessible::AlertMessage);
+    QCOMPARE(alert->text(QAccessible::Name), QStringLiteral("INFORMATION"));
+    QCOMPARE(alert->text(QAccessible::Description), lines.join(QLatin1Char('\n')));
 }
 
 QTEST_MAIN(LookTests)
