@@ -185,9 +185,11 @@ void CrossingsTests::runUnderTheCursor()
     QCOMPARE(window->resultList()->words(), words);
     QCOMPARE(window->Label6->text(), QStringLiteral("Sélectionnez un mot dans la liste."));
     QCOMPARE(window->SelectionState, 0);
+    // The run a word can go into shows grey, as a traced run; a refused one shows nothing.
     for (int i = 1; i <= cellindex::Count; ++i)
-        QVERIFY(!window->grid().cell(i).isMarked());
-    QCOMPARE(window->focusWidget(), window->cmdFocus);
+        QCOMPARE(window->grid().cell(i).isMarked(), cells.contains(QString::number(i)));
+    // The keys stay with the grid.
+    QCOMPARE(window->focusWidget(), window->Text2[cell]);
     QCOMPARE(window->undoStack()->count(), 0);
 }
 
@@ -195,9 +197,20 @@ void CrossingsTests::runUnderTheCursorPlacesAWord()
 {
     frmVorane *window = openCrossingGrid();
     window->Text2[27]->setFocus();
+    // F3 right after F2 searches the other direction, and the marks follow.
     QTest::keyClick(window->Text2[27], Qt::Key_F2);
+    QTest::keyClick(window->focusWidget(), Qt::Key_F3);
+    QCOMPARE(window->selection().SelectedCells, (QStringList{"2", "27", "52"}));
+    QVERIFY(window->grid().cell(52).isMarked());
+    QVERIFY(!window->grid().cell(26).isMarked());
+    QTest::keyClick(window->focusWidget(), Qt::Key_F2);
     QCOMPARE(window->selection().SelectionPattern, QStringLiteral("A__"));
     test::clickWord(window, 2);
+    // The word shows in the marked run; a press on a cell ends the run, and its marks.
+    QVERIFY(window->grid().cell(28).isMarked());
+    m_fixture.press(window, 40);
+    for (int i : {26, 27, 28})
+        QVERIFY(!window->grid().cell(i).isMarked());
     QCOMPARE(runCells(window, {26, 27, 28}), QStringLiteral("AIL"));
     // A second press of the key reads the run afresh: the pattern does not grow.
     window->Text2[27]->setFocus();
@@ -215,10 +228,10 @@ void CrossingsTests::undoAndRedoEachChange()
         QTest::keyClick(target, key, Qt::ControlModifier | extra);
     };
 
-    // Two letters, a black square, an eraser press, then two words on the same run.
+    // Two letters, a black square, an eraser press, then four words tried on the same run.
     window->Text2[10]->setFocus();
     QTest::keyClicks(window->Text2[10], QStringLiteral("v"));
-    QTest::keyClicks(window->Text2[10], QStringLiteral("w")); // cut back to V by the text rule: no step
+    QTest::keyClicks(window->Text2[10], QStringLiteral("v")); // the same letter again changes nothing: no step
     window->Text2[11]->setFocus();
     QTest::keyClicks(window->Text2[11], QStringLiteral("o"));
     window->Image4->click();
@@ -231,22 +244,26 @@ void CrossingsTests::undoAndRedoEachChange()
     QCOMPARE(history->count(), 4); // marking the run is no step
     test::clickWord(window, 2);
     test::clickWord(window, 0);
-    QCOMPARE(history->count(), 6);
-    QCOMPARE(runCells(window, {10, 11, 12, 53, 26, 27, 28}), QStringLiteral("VO__ABC"));
+    // Walking the list with the keys places each word in turn: still the same one step.
+    QTest::keyClick(window->List1, Qt::Key_Down);
+    QCOMPARE(runCells(window, {26, 27, 28}), QStringLiteral("AXE"));
+    QTest::keyClick(window->List1, Qt::Key_Down);
+    QCOMPARE(history->count(), 5);
+    QCOMPARE(runCells(window, {10, 11, 12, 53, 26, 27, 28}), QStringLiteral("VO__AIL"));
     QVERIFY(window->grid().cell(12).isBlack());
 
     window->Image9->click();
     QCOMPARE(window->Modified, 0);
-    // From the focus button: the last word goes, the one before comes back.
+    // From the focus button: one undo takes every word tried away.
     ctrl(window->cmdFocus, Qt::Key_Z);
-    QCOMPARE(runCells(window, {26, 27, 28}), QStringLiteral("AIL"));
+    QCOMPARE(runCells(window, {26, 27, 28}), QStringLiteral("A__"));
     QCOMPARE(window->Modified, 1);
-    QCOMPARE(m_fixture.storedCell(27), QStringLiteral("B")); // the file keeps what was saved
+    QCOMPARE(m_fixture.storedCell(27), QStringLiteral("I")); // the file keeps what was saved
     // From a cell: the cell's own text editing does not take the key.
     ctrl(window->Text2[10], Qt::Key_Z);
-    QCOMPARE(runCells(window, {26, 27, 28}), QStringLiteral("A__"));
+    QCOMPARE(window->grid().text(53), QStringLiteral("E"));
     QCOMPARE(window->grid().text(10), QStringLiteral("V"));
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 3; ++i)
         ctrl(window->cmdFocus, Qt::Key_Z);
     QCOMPARE(runCells(window, {10, 11, 12, 53}), QStringLiteral("___E"));
     QVERIFY(!window->grid().cell(12).isBlack());

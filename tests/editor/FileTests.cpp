@@ -68,6 +68,7 @@ private slots:
     void printedPageIsTheGridAloneCentred_data();
     void printedPageIsTheGridAloneCentred();
     void printedGridShowsNoFocusOrSelection();
+    void printEndsATraceUnderWay();
 
 private:
     test::EditorFixture m_fixture;
@@ -508,6 +509,30 @@ void FileTests::printedGridShowsNoFocusOrSelection()
             const int spread = std::max({pixel.red(), pixel.green(), pixel.blue()}) - std::min({pixel.red(), pixel.green(), pixel.blue()});
             QVERIFY2(spread < 40, qPrintable(QStringLiteral("coloured pixel %1 at %2, %3").arg(pixel.name()).arg(x).arg(y)));
         }
+}
+
+void FileTests::printEndsATraceUnderWay()
+{
+    frmVorane *window = m_fixture.openGrid(7, 7, {{1, QStringLiteral("A")}});
+    window->Image3->click();
+    QTest::mousePress(window->Text2[1], Qt::LeftButton);
+    m_fixture.dragOver(window, 1, 2);
+    m_fixture.dragOver(window, 1, 3);
+    QCOMPARE(window->SelectionState, 2);
+    QVERIFY(window->grid().cell(3).isMarked());
+
+    m_fixture.dialogs->printToPdf = m_fixture.dir->filePath(QStringLiteral("trace.pdf"));
+    window->Image8->click();
+    // The trace ends with the print, and its grey neither reaches the paper nor stays.
+    QCOMPARE(window->SelectionState, 0);
+    for (int i : {1, 2, 3}) {
+        QVERIFY(!window->grid().cell(i).isMarked());
+        QVERIFY(window->Text2[i]->backColour() != colours::SelectedColour);
+    }
+    ui::OneShot::advance(1500);
+    QVERIFY(window->isVisible());
+    QVERIFY(window->Text2[2]->backColour() != colours::SelectedColour);
+    QCOMPARE(window->grid().text(1), QStringLiteral("A"));
 }
 
 QTEST_MAIN(FileTests)

@@ -47,6 +47,8 @@ private slots:
     void steps_data();
     void steps();
     void letterTypedIntoAMarkedCellLeavesTheMark();
+    void combinedSteps_data();
+    void combinedSteps();
 };
 
 void CellUndoTests::steps_data()
@@ -105,6 +107,59 @@ void CellUndoTests::letterTypedIntoAMarkedCellLeavesTheMark()
     cellundo::restoreBefore(grid, step);
     QCOMPARE(grid.text(3), QString());
     QCOMPARE(grid.backColour(3), colours::White); // not grey again: marks are no part of a step
+}
+
+using Changes = QList<Change>;
+
+void CellUndoTests::combinedSteps_data()
+{
+    // Changes made one after the other from the loaded grid, kept as one step.
+    QTest::addColumn<Changes>("changes");
+    QTest::addColumn<QList<int>>("cells");
+    auto word = [](const QString &letters) {
+        return Change([letters](GridModel &g) {
+            for (int k = 0; k < letters.size(); ++k)
+                g.setText(3 + k, QString(letters[k]));
+        });
+    };
+    QTest::newRow("two words on the same run") << Changes{word(QStringLiteral("ABC")), word(QStringLiteral("AXE"))} << QList<int>{3, 4, 5};
+    QTest::newRow("five words walked through") << Changes{word(QStringLiteral("ABC")), word(QStringLiteral("CAB")), word(QStringLiteral("AXE")), word(QStringLiteral("SOS")), word(QStringLiteral("EAU"))}
+                                               << QList<int>{3, 4, 5};
+    const Change emptied([](GridModel &g) {
+        for (int i = 3; i <= 5; ++i)
+            g.setText(i, QString());
+    });
+    QTest::newRow("back to the cells before: no step") << Changes{word(QStringLiteral("ABC")), emptied} << QList<int>{};
+    QTest::newRow("a cell only the second touched")
+        << Changes{Change([](GridModel &g) { g.setText(3, QStringLiteral("Q")); }), Change([](GridModel &g) { g.setText(4, QStringLiteral("W")); })}
+        << QList<int>{3, 4};
+    QTest::newRow("black then back") << Changes{Change([](GridModel &g) { g.setBackColour(3, colours::Black); }),
+                                                Change([](GridModel &g) { g.setBackColour(3, colours::WindowBackground); })}
+                                     << QList<int>{};
+}
+
+void CellUndoTests::combinedSteps()
+{
+    QFETCH(Changes, changes);
+    QFETCH(QList<int>, cells);
+    GridModel grid;
+    load(grid);
+    const Look before = look(grid);
+    cellundo::Step step;
+    for (const Change &change : changes) {
+        const cellundo::Snapshot was = cellundo::snapshot(grid);
+        change(grid);
+        step = cellundo::combined(step, cellundo::difference(was, grid));
+    }
+    QList<int> touched;
+    for (const cellundo::Change &change : step.changes)
+        touched << change.index;
+    QCOMPARE(touched, cells);
+    const Look after = look(grid);
+    cellundo::restoreBefore(grid, step);
+    QCOMPARE(look(grid), before);
+    cellundo::restoreAfter(grid, step);
+    QCOMPARE(look(grid), after);
 }
 
 int runCellUndoTests(int argc, char **argv)

@@ -1,6 +1,8 @@
 // Undo steps of the cells: taken by difference, put back cell by cell.
 #include "core/editor/CellUndo.h"
 
+#include <map>
+
 namespace vorane::cellundo {
 
 Snapshot snapshot(const GridModel &grid)
@@ -22,6 +24,32 @@ Step difference(const Snapshot &before, const GridModel &after)
         const bool colourChanged = was.unmarkedColour() != now.unmarkedColour();
         if (was.text != now.text || colourChanged)
             step.changes.push_back({i, was.text, now.text, colourChanged, was.unmarkedColour(), now.unmarkedColour()});
+    }
+    return step;
+}
+
+Step combined(const Step &first, const Step &second)
+{
+    std::map<int, Change> cells;
+    for (const Change &change : first.changes)
+        cells[change.index] = change;
+    for (const Change &change : second.changes) {
+        auto [at, added] = cells.try_emplace(change.index, change);
+        if (added)
+            continue;
+        Change &both = at->second;
+        both.textAfter = change.textAfter;
+        if (change.colourChanged) {
+            both.colourAfter = change.colourAfter;
+            both.colourChanged = true;
+        }
+    }
+    Step step;
+    for (auto &[index, change] : cells) {
+        if (change.colourChanged && change.colourBefore == change.colourAfter)
+            change.colourChanged = false;
+        if (change.textBefore != change.textAfter || change.colourChanged)
+            step.changes.push_back(change);
     }
     return step;
 }

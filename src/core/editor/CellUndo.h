@@ -32,6 +32,10 @@ struct Step {
 // The cells whose text or kind differ between the snapshot and the grid now.
 Step difference(const Snapshot &before, const GridModel &after);
 
+// One step for two changes made one after the other: each cell as it was before the first
+// and as it became after the second. Cells that came back to what they were drop out.
+Step combined(const Step &first, const Step &second);
+
 // Puts the cells of a step back as they were (undo) or as they became (redo).
 void restoreBefore(GridModel &grid, const Step &step);
 void restoreAfter(GridModel &grid, const Step &step);

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -111,7 +112,11 @@ public:
     void cellLoadStep();
     void layoutStep();
     void activationStep();
-    void ClearMarks() { m_grid.ClearMarks(); }
+    void ClearMarks()
+    {
+        m_keyRunShown = false;
+        m_grid.ClearMarks();
+    }
     void pickTool(int image);
     void openDefinitions();
     void openWordSearch();
@@ -159,8 +164,9 @@ private:
     // Keys and undo.
     bool cellKeyEvent(QObject *watched, QEvent *event);
     bool undoKey(const QKeyEvent *event);
-    // Runs a change the user makes to the cells and keeps it as one undo step.
-    void userChange(const std::function<void()> &change);
+    // Runs a change the user makes to the cells and keeps it as one undo step; a word
+    // placed into `wordRun` joins the step of a word placed there just before.
+    void userChange(const std::function<void()> &change, std::vector<int> wordRun = {});
 
     // Tools and help.
     ui::ImageButton *image(int n) const;
@@ -198,6 +204,7 @@ private:
     bool m_discarding = false;
     bool m_comingFromOurWindow = false;
     std::optional<QPointF> m_traceFrom; // where the selection trace last stood
+    bool m_keyRunShown = false;          // the marks show the run F2 or F3 searched
     QUndoStack *m_undo = nullptr;
     crossings::CrossingMarker *m_crossingMarker = nullptr;
 };

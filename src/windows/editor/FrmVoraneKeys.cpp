@@ -16,13 +16,28 @@ namespace {
 
 // One change of the cells. The change is already on the screen when it is pushed, so the
 // push itself does nothing; later redos and every undo put the cells back and leave the
-// grid unlike its file.
+// grid unlike its file. Words placed one after another into the same run, with nothing
+// else in between, make one step.
 class CellCommand : public QUndoCommand {
 public:
-    CellCommand(frmVorane *window, cellundo::Step step)
+    CellCommand(frmVorane *window, cellundo::Step step, std::vector<int> run)
         : m_window(window)
         , m_step(std::move(step))
+        , m_run(std::move(run))
     {
+    }
+
+    int id() const override { return m_run.empty() ? -1 : PlacedWord; }
+
+    bool mergeWith(const QUndoCommand *other) override
+    {
+        const auto *next = static_cast<const CellCommand *>(other);
+        if (next->m_run != m_run)
+            return false;
+        m_step = cellundo::combined(m_step, next->m_step);
+        // Back to the cells before the first word: no step at all.
+        setObsolete(m_step.empty());
+        return true;
     }
 
     void undo() override
@@ -43,7 +58,9 @@ public:
 
 private:
     frmVorane *m_window;
+    static constexpr int PlacedWord = 1;
     cellundo::Step m_step;
+    std::vector<int> m_run; // the cells a placed word went into; empty for other changes
     bool m_pushed = true;
 };
 
@@ -80,13 +97,13 @@ void frmVorane::buildKeys()
     });
 }
 
-void frmVorane::userChange(const std::function<void()> &change)
+void frmVorane::userChange(const std::function<void()> &change, std::vector<int> wordRun)
 {
     const cellundo::Snapshot before = cellundo::snapshot(m_grid);
     change();
     cellundo::Step step = cellundo::difference(before, m_grid);
     if (!step.empty())
-        m_undo->push(new CellCommand(this, std::move(step)));
+        m_undo->push(new CellCommand(this, std::move(step), std::move(wordRun)));
 }
 
 bool frmVorane::undoKey(const QKeyEvent *event)
@@ -139,9 +156,19 @@ void frmVorane::searchRunThrough(int index, runs::Direction direction)
     m_run.SelectionPattern.clear();
     ClearMarks();
     const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
-    for (int cell : runs::runThrough(board, index, direction).cells)
+    const std::vector<int> cells = runs::runThrough(board, index, direction).cells;
+    for (int cell : cells)
         m_grid.mark(cell);
     completeRun();
+    // A run that reached the search stays grey, as a traced run is while it is swept,
+    // until a word can no longer be placed into it; the keys stay with the grid, so
+    // that the other direction is one key away.
+    if (!m_run.SelectedCells.isEmpty()) {
+        for (int cell : cells)
+            m_grid.mark(cell);
+        m_keyRunShown = true;
+    }
+    Text2[index]->setFocus();
 }
 
 } // namespace vorane

@@ -213,6 +213,8 @@ void frmVorane::print()
     SelectionState = 0;
     BlackMode = 0;
     EraseMode = 0;
+    // The trace under way ends here, and its grey with it: it is no part of the grid.
+    ClearMarks();
     leaveScreenState();
     applyPaperStyle();
     QPrinter printer(QPrinter::HighResolution);

@@ -142,8 +142,9 @@ void frmVorane::placeWord(int row)
         return;
     setCursor(Qt::WaitCursor);
     const bool intoCells = !m_run.SelectedCells.isEmpty() && !m_run.SelectedCells.front().isEmpty();
-    // The whole word is one step of the history; another word on the same run is another.
-    userChange([&] { gridsearch::placeWord(m_grid, m_run, m_results->wordAt(row)); });
+    // The whole word is one step of the history, and so are the words tried one after
+    // another on the same run (walking the list with the arrow keys places each one).
+    userChange([&] { gridsearch::placeWord(m_grid, m_run, m_results->wordAt(row)); }, gridsearch::placementCells(m_run));
     // A word written into the grid is a change of the grid.
     if (intoCells)
         Modified = 1;

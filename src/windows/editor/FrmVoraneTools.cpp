@@ -199,6 +199,9 @@ void frmVorane::pressCell(int index)
 {
     m_run.SelectedCells.clear();
     showSelectedCells();
+    // The run searched from the keys no longer takes a word: it stops showing.
+    if (m_keyRunShown)
+        ClearMarks();
     if (SelectionState == 2)
         completeRun();
     if (SelectionState == 1) {
