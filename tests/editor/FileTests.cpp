@@ -4,6 +4,8 @@
 #include "core/startup/Globals.h"
 #include "core/storage/Connection.h"
 #include "core/storage/FileProblems.h"
+#include "core/storage/GridLock.h"
+#include "core/storage/Schema.h"
 #include "support/PdfPage.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
@@ -16,6 +18,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListView>
+#include <QLockFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -69,6 +73,12 @@ private slots:
     void printedPageIsTheGridAloneCentred();
     void printedGridShowsNoFocusOrSelection();
     void printEndsATraceUnderWay();
+    void gridOpenInAnotherVorane_data();
+    void gridOpenInAnotherVorane();
+    void lockOfAProgramGoneDoesNotBlock();
+    void newGridNeverReplacesAGridOpenElsewhere();
+    void saveOverCellsSavedElsewhere_data();
+    void saveOverCellsSavedElsewhere();
 
 private:
     test::EditorFixture m_fixture;
@@ -533,6 +543,169 @@ void FileTests::printEndsATraceUnderWay()
     QVERIFY(window->isVisible());
     QVERIFY(window->Text2[2]->backColour() != colours::SelectedColour);
     QCOMPARE(window->grid().text(1), QStringLiteral("A"));
+}
+
+void FileTests::gridOpenInAnotherVorane_data()
+{
+    QTest::addColumn<ui::Answer>("answer");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("read-only") << ui::Answer::Yes << true;
+    QTest::newRow("not at all") << ui::Answer::No << false;
+    QTest::newRow("cancelled: not at all") << ui::Answer::Cancel << false;
+}
+
+void FileTests::gridOpenInAnotherVorane()
+{
+    QFETCH(ui::Answer, answer);
+    QFETCH(bool, opened);
+    m_fixture.prepareGrid(7, 7, {{1, QStringLiteral("A")}});
+    // Another Vorane has the grid open: its lock is held (here by this test).
+    QLockFile other(gridlock::lockFileOf(m_fixture.gridPath));
+    QVERIFY(other.tryLock(0));
+    const QByteArray before = test::fileHash(m_fixture.gridPath);
+
+    frmMenu *menu = ui::show<frmMenu>();
+    m_fixture.dialogs->fileNames.push_back(m_fixture.gridPath);
+    m_fixture.dialogs->answers.push_back(answer);
+    menu->openGrid();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.dialogs->shown[0].title, QStringLiteral("ATTENTION"));
+    QCOMPARE(m_fixture.dialogs->shown[0].buttons, ui::Buttons::YesNoCancel);
+    QVERIFY(m_fixture.dialogs->shown[0].text.contains(m_fixture.gridPath));
+    QVERIFY(m_fixture.dialogs->shown[0].text.contains(QStringLiteral("lecture seule")));
+    if (!opened) {
+        // Nothing more is said, the menu stays, the file is untouched.
+        QVERIFY(!ui::loaded<frmVorane>());
+        QVERIFY(ui::loaded<frmMenu>());
+        QCOMPARE(test::fileHash(m_fixture.gridPath), before);
+        return;
+    }
+
+    frmVorane *window = ui::loaded<frmVorane>();
+    QVERIFY(window && window->readOnly());
+    ui::OneShot::advance(4000);
+    QVERIFY(window->windowTitle().endsWith(QStringLiteral("(lecture seule)")));
+    QCOMPARE(window->grid().text(1), QStringLiteral("A"));
+    // Saving says why nothing is written.
+    m_fixture.press(window, 2);
+    window->grid().setText(2, QStringLiteral("B"));
+    window->Image9->click();
+    QCOMPARE(m_fixture.dialogs->shown.size(), 2);
+    QCOMPARE(m_fixture.dialogs->shown[1].title, QStringLiteral("ERREUR"));
+    QVERIFY(m_fixture.dialogs->shown[1].text.contains(QStringLiteral("lecture seule")));
+    QCOMPARE(window->Modified, 1);
+    // Every connection this program opens to the grid reads only: the definitions' too.
+    {
+        Connection definitions;
+        QVERIFY(definitions.open(m_fixture.gridPath));
+        QSqlQuery write(definitions.db());
+        QVERIFY(!write.exec(QStringLiteral("UPDATE DefH SET %1 = 'x'").arg(schema::quoted(schema::DefHField))));
+    }
+    // Closing without saving writes nothing either, the size included; the grid is let go.
+    m_fixture.dialogs->answers.push_back(ui::Answer::No);
+    window->Image10->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(test::fileHash(m_fixture.gridPath), before);
+    QVERIFY(!gridlock::readOnlyHere(m_fixture.gridPath));
+}
+
+void FileTests::lockOfAProgramGoneDoesNotBlock()
+{
+    // The lock of a Vorane that ended without letting the grid go: a process that is gone.
+    const QString lockPath = gridlock::lockFileOf(m_fixture.gridPath);
+    QByteArray content;
+    {
+        QLockFile mine(lockPath);
+        QVERIFY(mine.tryLock(0));
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        content = file.readAll();
+    }
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    QVERIFY(gone.waitForStarted());
+    const qint64 pid = gone.processId();
+    QVERIFY(gone.waitForFinished());
+    content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
+    {
+        QFile file(lockPath);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QVERIFY(!gridlock::heldElsewhere(m_fixture.gridPath));
+
+    frmVorane *window = m_fixture.openGrid();
+    QVERIFY(window->bindStatus());
+    QVERIFY(!window->readOnly());
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+    // The grid is held while the window is open, and let go as it closes.
+    QVERIFY(gridlock::heldElsewhere(m_fixture.gridPath));
+    window->Image10->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!gridlock::heldElsewhere(m_fixture.gridPath));
+    // Opened again at once, it is not found held.
+    frmVorane *again = m_fixture.openGrid();
+    QVERIFY(again->bindStatus());
+    QVERIFY(!again->readOnly());
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+}
+
+void FileTests::newGridNeverReplacesAGridOpenElsewhere()
+{
+    m_fixture.prepareGrid(9, 9, {{1, QStringLiteral("A")}});
+    QLockFile other(gridlock::lockFileOf(m_fixture.gridPath));
+    QVERIFY(other.tryLock(0));
+    const QByteArray before = test::fileHash(m_fixture.gridPath);
+    frmMenu *menu = ui::show<frmMenu>();
+    m_fixture.dialogs->fileNames.push_back(m_fixture.gridPath);
+    menu->newGrid();
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QVERIFY(m_fixture.dialogs->shown[0].text.contains(QStringLiteral("autre Vorane")));
+    QCOMPARE(test::fileHash(m_fixture.gridPath), before);
+    QVERIFY(ui::loaded<frmMenu>());
+}
+
+void FileTests::saveOverCellsSavedElsewhere_data()
+{
+    QTest::addColumn<bool>("cellsSavedElsewhere");
+    QTest::addColumn<ui::Answer>("answer");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cells saved elsewhere, replaced") << true << ui::Answer::Yes << true;
+    QTest::newRow("cells saved elsewhere, kept") << true << ui::Answer::No << false;
+    QTest::newRow("cells saved elsewhere, cancelled") << true << ui::Answer::Cancel << false;
+    // What this program itself writes beside the cells: definitions and the size.
+    QTest::newRow("definitions and size written meanwhile: nothing asked") << false << ui::Answer::Ok << true;
+}
+
+void FileTests::saveOverCellsSavedElsewhere()
+{
+    QFETCH(bool, cellsSavedElsewhere);
+    QFETCH(ui::Answer, answer);
+    QFETCH(bool, written);
+    frmVorane *window = m_fixture.openGrid(7, 7, {{1, QStringLiteral("A")}});
+    m_fixture.press(window, 2);
+    window->grid().setText(2, QStringLiteral("B"));
+    if (cellsSavedElsewhere) {
+        QVERIFY(test::execOn(m_fixture.gridPath, QStringLiteral("UPDATE Cases SET Texte = 'Z' WHERE rowid = (SELECT rowid FROM Cases ORDER BY rowid LIMIT 1 OFFSET 2)")));
+    } else {
+        QVERIFY(test::execOn(m_fixture.gridPath, QStringLiteral("UPDATE DefH SET %1 = 'Rivière'").arg(schema::quoted(schema::DefHField))));
+        QVERIFY(test::execOn(m_fixture.gridPath, QStringLiteral("UPDATE Parametres SET \"N ligne\" = '7'")));
+    }
+    m_fixture.dialogs->answers.push_back(answer);
+    window->Image9->click();
+    QCOMPARE(m_fixture.dialogs->shown.size(), cellsSavedElsewhere ? 1 : 0);
+    if (cellsSavedElsewhere) {
+        QCOMPARE(m_fixture.dialogs->shown[0].title, QStringLiteral("ATTENTION"));
+        QVERIFY(m_fixture.dialogs->shown[0].text.contains(m_fixture.gridPath));
+        QVERIFY(m_fixture.dialogs->shown[0].text.contains(QStringLiteral("autre programme")));
+    }
+    QCOMPARE(m_fixture.storedCell(2), written ? QStringLiteral("B") : QString());
+    QCOMPARE(m_fixture.storedCell(3), cellsSavedElsewhere && !written ? QStringLiteral("Z") : QString());
+    QCOMPARE(window->Modified, written ? 0 : 1);
+    // The next save asks again only if the file still holds cells this window has not seen.
+    window->Image9->click();
+    QCOMPARE(m_fixture.dialogs->shown.size(), written || !cellsSavedElsewhere ? (cellsSavedElsewhere ? 1 : 0) : 2);
 }
 
 QTEST_MAIN(FileTests)

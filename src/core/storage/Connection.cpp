@@ -1,6 +1,8 @@
 // SQLite connections: unique names, busy timeout, read-only opening, no file ever created.
 #include "core/storage/Connection.h"
 
+#include "core/storage/GridLock.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
@@ -68,6 +70,9 @@ Status Connection::open(const QString &path, Mode mode)
     if (!looksLikeSqlite(path))
         return Status::failure(ErrorCode::NotADatabase, QStringLiteral("« %1 » n'est pas une base de données.").arg(path));
 
+    // A grid another Vorane has open, and that this one opened read-only, is read here only.
+    if (gridlock::readOnlyHere(path))
+        mode = Mode::ReadOnly;
     if (mode == Mode::ReadOnly)
         recoverInterruptedSave(path);
 

@@ -141,11 +141,42 @@ Status readCellRecords(DataControl &cases, QStringList &records)
 
 namespace {
 
+// The Texte values as the file holds them now, in stored order; NULL reads as empty.
+Status storedCells(Connection &connection, QStringList &values)
+{
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid").arg(schema::quoted(schema::TextField), schema::quoted(schema::Cases))))
+        return connection.failure(query.lastError());
+    values.clear();
+    while (query.next())
+        values << query.value(0).toString();
+    return Status::success();
+}
+
+bool sameTexts(const QStringList &a, const QStringList &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype k = 0; k < a.size(); ++k)
+        if (schema::storedText(a[k]) != schema::storedText(b[k]))
+            return false;
+    return true;
+}
+
 // The cells' texts into the Cases records, in stored order; run inside the save's transaction.
-Status updateCells(DataControl &cases, const QStringList &records)
+Status updateCells(DataControl &cases, const QStringList &records, const QStringList *expected)
 {
     Connection &connection = *cases.connection();
     QSqlDatabase &db = connection.db();
+    if (expected) {
+        QStringList stored;
+        if (Status read = storedCells(connection, stored); !read)
+            return read;
+        if (!sameTexts(stored, *expected))
+            return Status::failure(ErrorCode::CellsChangedElsewhere,
+                QStringLiteral("Ses cases ont été enregistrées par un autre programme depuis que cette fenêtre les a lues."));
+    }
     // A value still pending in the bound field is older than this save: it goes first, so
     // that the save overwrites it rather than being overwritten when the cursor moves on.
     if (Status pending = cases.writeBack(); !pending)
@@ -174,14 +205,14 @@ Status updateCells(DataControl &cases, const QStringList &records)
 
 } // namespace
 
-Status writeCellRecords(DataControl &cases, const QStringList &records)
+Status writeCellRecords(DataControl &cases, const QStringList &records, const QStringList *expected)
 {
     Connection *connection = cases.connection();
     if (!connection || !connection->isOpen())
         return Status::failure(ErrorCode::SqlFailure, QStringLiteral("Le fichier de la grille n'est pas ouvert."));
     if (records.size() != schema::CellCount)
         return Status::failure(ErrorCode::WrongRecordCount, QStringLiteral("Il faut %1 cases.").arg(schema::CellCount));
-    const Status written = inWriteTransaction(*connection, [&] { return updateCells(cases, records); });
+    const Status written = inWriteTransaction(*connection, [&] { return updateCells(cases, records, expected); });
     if (!written)
         return written;
     // The cursor's view of the records is stale now; it ends past the last one.

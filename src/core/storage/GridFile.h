@@ -19,6 +19,11 @@ struct GridSize {
     bool operator==(const GridSize &) const = default;
 };
 
+namespace ErrorCode {
+// The cells were saved by another program since they were last read or written here.
+inline constexpr int CellsChangedElsewhere = 1021;
+} // namespace ErrorCode
+
 namespace gridfile {
 
 // Reads a size field: decimal digits only, whole number within the range.
@@ -38,8 +43,10 @@ Status checkTables(Connection &connection, const QStringList &tables);
 Status readCellRecords(DataControl &cases, QStringList &records);
 
 // Writes 700 Texte values in one transaction: all of them reach the file, or none.
-// The cursor is left past the last record.
-Status writeCellRecords(DataControl &cases, const QStringList &records);
+// With `expected` (the values as last read or written here), a file whose values differ
+// from them, because another program saved its cells meanwhile, is left as it is and the
+// failure says so (CellsChangedElsewhere). The cursor is left past the last record.
+Status writeCellRecords(DataControl &cases, const QStringList &records, const QStringList *expected = nullptr);
 
 // Puts a size into the size fields of the Parametres cursor and unloads it, which writes
 // them into the file. A cursor that is not open is left alone.

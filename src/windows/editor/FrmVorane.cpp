@@ -3,6 +3,7 @@
 
 #include "core/startup/Globals.h"
 #include "core/storage/GridFile.h"
+#include "core/storage/GridLock.h"
 #include "core/storage/Schema.h"
 #include "core/words/PatternMatcher.h"
 #include "core/words/WordListModel.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
@@ -287,6 +289,10 @@ void frmVorane::bindFiles()
     m_bindStatus = gridfile::check(path);
     if (!m_bindStatus)
         return;
+    if (!takeGrid(path)) {
+        m_bindStatus = Status::failure(ErrorCode::OpenDeclined, QString(), FileProblem::InUse);
+        return;
+    }
     Data1->setDatabaseName(path);
     Data2->setDatabaseName(path);
     if (Status opened = Data1->open(); !opened) {
@@ -306,6 +312,29 @@ void frmVorane::bindFiles()
     m_dictionary = new DictionaryAccess(this);
     m_dictionary->open();
     Data3 = m_dictionary->dictionary();
+}
+
+bool frmVorane::takeGrid(const QString &path)
+{
+    m_lock = std::make_unique<gridlock::GridLock>(path);
+    if (m_lock->take())
+        return true;
+    const QString question = QStringLiteral("« %1 » est déjà ouverte dans un autre Vorane.\n"
+                                            "Voulez-vous l'ouvrir en lecture seule ? Ce que vous y changerez ne pourra pas être enregistré.\n"
+                                            "(Non : ne pas l'ouvrir.)")
+                                 .arg(QDir::toNativeSeparators(path));
+    if (ui::dialogs().message(this, question, ui::Attention, ui::Buttons::YesNoCancel) != ui::Answer::Yes) {
+        m_lock.reset();
+        return false;
+    }
+    m_lock->keepReadOnly();
+    setWindowTitle(windowTitle() + QStringLiteral(" (lecture seule)"));
+    return true;
+}
+
+bool frmVorane::readOnly() const
+{
+    return m_lock && m_lock->readOnly();
 }
 
 void frmVorane::discard()
@@ -332,6 +361,7 @@ void frmVorane::cellLoadStep()
         return;
     }
     m_grid.loadRecords(records);
+    m_storedCells = records;
     Label56->setText(Data2->value(schema::TextField));
 }
 
@@ -390,6 +420,7 @@ void frmVorane::closeEvent(QCloseEvent *event)
     if (m_discarding) {
         Data1->unload();
         Data2->unload();
+        m_lock.reset();
         event->accept();
         return;
     }
@@ -404,10 +435,18 @@ void frmVorane::closeEvent(QCloseEvent *event)
 
 void frmVorane::unloadDataControls()
 {
+    if (readOnly()) {
+        Data1->unload();
+        Data2->unload();
+        m_lock.reset();
+        return;
+    }
     // The size labels are bound to the size record: unloading writes them back.
     if (const Status written = gridfile::writeSizeAndUnload(*Data1, Label1->text(), Label2->text()); !written)
         ui::dialogs().message(this, ui::sizeNotWrittenText(Data1->databaseName(), written), ui::Erreur, ui::Buttons::Ok);
     Data2->unload();
+    // The grid is let go as the window closes, so that it can be opened again at once.
+    m_lock.reset();
 }
 
 } // namespace vorane

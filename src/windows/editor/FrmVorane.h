@@ -35,6 +35,9 @@ namespace vorane {
 namespace crossings {
 class CrossingMarker;
 }
+namespace gridlock {
+class GridLock;
+}
 namespace ui {
 class ImageButton;
 class OneShot;
@@ -51,8 +54,11 @@ public:
     frmVorane();
     ~frmVorane() override;
 
-    // Failure when the grid file could not be bound (not a grid file, vanished...).
+    // Failure when the grid file could not be bound (not a grid file, vanished...), or
+    // ErrorCode::OpenDeclined when the user chose not to open a grid another Vorane has open.
     const Status &bindStatus() const { return m_bindStatus; }
+    // True when the grid was opened read-only, another Vorane having it open.
+    bool readOnly() const;
     // Closes a window whose file could not be bound: nothing asked, nothing written.
     void discard();
     // Puts the chosen size into the size labels (bound to "N ligne" and "N colonne").
@@ -183,6 +189,14 @@ private:
 
     // Save, close and print.
     bool askAndSaveBeforeClosing();
+    // Takes the grid for this window, or asks whether to open it read-only.
+    bool takeGrid(const QString &path);
+    // Writes the cells as WriteCells does; unless `overwrite`, only over the cells as
+    // this window last read or wrote them.
+    Status writeCells(bool overwrite);
+    // Saves the cells and says what kept them from being saved: a read-only grid, a file
+    // error, or cells another program saved meanwhile, which the user may keep.
+    bool saveCells();
     void showSaveFailure(const Status &status);
     void unloadDataControls();
     void applyPaperStyle();
@@ -205,6 +219,8 @@ private:
     bool m_comingFromOurWindow = false;
     std::optional<QPointF> m_traceFrom; // where the selection trace last stood
     bool m_keyRunShown = false;          // the marks show the run F2 or F3 searched
+    std::unique_ptr<gridlock::GridLock> m_lock;
+    QStringList m_storedCells; // the Cases records as this window last read or wrote them
     QUndoStack *m_undo = nullptr;
     crossings::CrossingMarker *m_crossingMarker = nullptr;
 };

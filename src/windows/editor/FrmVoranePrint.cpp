@@ -2,6 +2,7 @@
 #include "windows/editor/FrmVorane.h"
 
 #include "core/storage/GridFile.h"
+#include "core/storage/GridLock.h"
 #include "core/storage/Schema.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
@@ -10,6 +11,7 @@
 #include "windows/editor/GridCell.h"
 #include "windows/HandOver.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -25,14 +27,25 @@ namespace vorane {
 
 Status frmVorane::WriteCells()
 {
+    return writeCells(false);
+}
+
+Status frmVorane::writeCells(bool overwrite)
+{
     // A file removed, replaced or made read-only since it was opened is refused by the storage.
     if (!m_grid.CellsLoaded())
         return Status::failure(ErrorCode::NoRecord, QStringLiteral("Les cases de la vorane n'ont pas été lues."));
+    if (readOnly())
+        return Status::failure(ErrorCode::ReadOnly,
+                               QStringLiteral("Elle est ouverte en lecture seule : un autre Vorane l'avait déjà ouverte."), FileProblem::ReadOnly);
     const QStringList records = m_grid.records();
-    // All 700 records in one transaction: a failure leaves the file as it was.
-    const Status written = gridfile::writeCellRecords(*Data2, records);
-    if (written)
+    // All 700 records in one transaction: a failure leaves the file as it was, and so do
+    // cells another program saved since this window read them, unless the user said so.
+    const Status written = gridfile::writeCellRecords(*Data2, records, overwrite ? nullptr : &m_storedCells);
+    if (written) {
         Label56->setText(records.last());
+        m_storedCells = records;
+    }
     return written;
 }
 
@@ -40,6 +53,25 @@ void frmVorane::showSaveFailure(const Status &status)
 {
     ui::dialogs().message(this, ui::fileFailureText(QStringLiteral("La vorane n'a pas été enregistrée dans"), Data2->databaseName(), status),
                           ui::Erreur, ui::Buttons::Ok);
+}
+
+bool frmVorane::saveCells()
+{
+    Status written = WriteCells();
+    if (written.code == ErrorCode::CellsChangedElsewhere) {
+        const QString question = QStringLiteral("Les cases de « %1 » ont été modifiées et enregistrées par un autre programme "
+                                                "depuis que cette fenêtre les a lues.\n"
+                                                "Les remplacer par celles de cette fenêtre ?\n(Non : ne pas enregistrer.)")
+                                     .arg(QDir::toNativeSeparators(Data2->databaseName()));
+        if (ui::dialogs().message(this, question, ui::Attention, ui::Buttons::YesNoCancel) != ui::Answer::Yes)
+            return false;
+        written = writeCells(true);
+    }
+    if (!written) {
+        showSaveFailure(written);
+        return false;
+    }
+    return true;
 }
 
 void frmVorane::save()
@@ -50,10 +82,8 @@ void frmVorane::save()
     Image9->setBorderStyle(1);
     Timer3->setInterval(300);
     Modified = 0;
-    if (const Status written = WriteCells(); !written) {
+    if (!saveCells())
         Modified = 1;
-        showSaveFailure(written);
-    }
 }
 
 bool frmVorane::askAndSaveBeforeClosing()
@@ -63,13 +93,9 @@ bool frmVorane::askAndSaveBeforeClosing()
                                                         ui::Buttons::YesNoCancel);
         if (answer == ui::Answer::Cancel)
             return false;
-        if (answer == ui::Answer::Yes) {
-            if (const Status written = WriteCells(); !written) {
-                // The grid stays open and still counts as changed.
-                showSaveFailure(written);
-                return false;
-            }
-        }
+        // Cells that were not saved keep the grid open, still counted as changed.
+        if (answer == ui::Answer::Yes && !saveCells())
+            return false;
     }
     Modified = 0;
     return true;

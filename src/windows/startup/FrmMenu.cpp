@@ -4,6 +4,7 @@
 #include "core/startup/Globals.h"
 #include "core/startup/GridFolder.h"
 #include "core/startup/TemplateCopy.h"
+#include "core/storage/GridLock.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
@@ -162,6 +163,14 @@ void frmMenu::newGrid()
     const auto name = ui::dialogs().saveFileName(this, ui::GridFilter, gridDialogFolder(globals().GridFilePath));
     if (!name)
         return;
+    // The template never replaces a grid another Vorane is working on.
+    if (gridlock::heldElsewhere(*name)) {
+        ui::dialogs().message(this,
+                              QStringLiteral("« %1 » est ouverte dans un autre Vorane : elle ne peut pas être remplacée par une nouvelle vorane.")
+                                  .arg(QDir::toNativeSeparators(*name)),
+                              ui::Attention, ui::Buttons::Ok);
+        return;
+    }
     const Status copied = copyTemplate(globals().dataFile(QLatin1String(TemplateFileName)), *name);
     if (!copied) {
         ui::dialogs().message(this, ui::fileErrorText(QStringLiteral("E1 "), copied.code), ui::Erreur, ui::Buttons::Ok);
@@ -184,7 +193,9 @@ void frmMenu::openGrid()
     globals().GridFilePath = *name;
     if (const Status refused = handover::loadGridWindow(); !refused) {
         globals().GridFilePath = previous;
-        ui::dialogs().message(this, ui::openErrorText(refused, *name), ui::Erreur, ui::Buttons::Ok);
+        // A grid another Vorane has open, which the user chose not to open, has been asked about.
+        if (refused.code != ErrorCode::OpenDeclined)
+            ui::dialogs().message(this, ui::openErrorText(refused, *name), ui::Erreur, ui::Buttons::Ok);
         return;
     }
     handover::showWaitWindow();

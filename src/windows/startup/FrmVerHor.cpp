@@ -3,6 +3,7 @@
 
 #include "core/startup/Globals.h"
 #include "core/storage/GridFile.h"
+#include "core/storage/GridLock.h"
 #include "core/storage/Schema.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
@@ -110,7 +111,9 @@ void frmVerHor::loadGridWindow()
 {
     Timer1->setInterval(0);
     if (const Status bound = handover::loadGridWindow(); !bound) {
-        ui::dialogs().message(this, ui::fileErrorText(QStringLiteral("E1 "), bound.code), ui::Erreur, ui::Buttons::Ok);
+        // Declined by the user: a grid another Vorane has open, already asked about.
+        if (bound.code != ErrorCode::OpenDeclined)
+            ui::dialogs().message(this, ui::fileErrorText(QStringLiteral("E1 "), bound.code), ui::Erreur, ui::Buttons::Ok);
         cancelClicked();
         return;
     }
