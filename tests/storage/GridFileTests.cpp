@@ -111,6 +111,8 @@ private slots:
     void saveRefusesWrongCounts();
     void pendingValueDoesNotOverwriteSave();
     void saveWaitsForAnotherWriter();
+    void saveOverCellsChangedElsewhere_data();
+    void saveOverCellsChangedElsewhere();
 };
 
 void GridFileTests::check_data()
@@ -373,6 +375,46 @@ void GridFileTests::saveWaitsForAnotherWriter()
     QCOMPARE(test::casesOn(path), records);
     QVERIFY(defH.moveFirst());
     QCOMPARE(defH.value(schema::DefHField), QStringLiteral("Écrite"));
+}
+
+// A save given the cells as last read: refused when the file's cells differ from them.
+void GridFileTests::saveOverCellsChangedElsewhere_data()
+{
+    QTest::addColumn<QString>("elsewhere"); // SQL run by another program before the save
+    QTest::addColumn<bool>("compared");
+    QTest::addColumn<bool>("written");
+    const QString cell = QStringLiteral("UPDATE Cases SET Texte = 'Z' WHERE rowid = (SELECT rowid FROM Cases ORDER BY rowid LIMIT 1 OFFSET 9)");
+    QTest::newRow("nothing changed") << QString() << true << true;
+    QTest::newRow("a cell saved elsewhere") << cell << true << false;
+    QTest::newRow("a cell emptied to NULL elsewhere") << QStringLiteral("UPDATE Cases SET Texte = NULL WHERE rowid = (SELECT min(rowid) FROM Cases)")
+                                                      << true << false;
+    QTest::newRow("definitions written meanwhile") << QStringLiteral("UPDATE DefH SET \"Définitions horizontales\" = 'x'") << true << true;
+    QTest::newRow("size written meanwhile") << QStringLiteral("UPDATE Parametres SET \"N ligne\" = '9'") << true << true;
+    QTest::newRow("a cell saved elsewhere, not compared") << cell << false << true;
+}
+
+void GridFileTests::saveOverCellsChangedElsewhere()
+{
+    QFETCH(QString, elsewhere);
+    QFETCH(bool, compared);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString path = test::makeGrid(dir);
+    const QStringList read = test::sampleRecords(QLatin1Char('O'));
+    QVERIFY(test::fillCases(path, read));
+    if (!elsewhere.isEmpty())
+        QVERIFY(test::execOn(path, elsewhere));
+    const QStringList before = test::casesOn(path);
+    const QStringList next = test::sampleRecords(QLatin1Char('N'));
+    DataControl cases(schema::Cases);
+    cases.setDatabaseName(path);
+    QVERIFY(cases.open());
+    const Status saved = gridfile::writeCellRecords(cases, next, compared ? &read : nullptr);
+    QCOMPARE(bool(saved), written);
+    if (!written)
+        QCOMPARE(saved.code, ErrorCode::CellsChangedElsewhere);
+    QVERIFY(cases.unload());
+    QCOMPARE(test::casesOn(path), written ? next : before);
 }
 
 int runGridFileTests(int argc, char **argv)
