@@ -79,6 +79,7 @@ private slots:
     void newGridNeverReplacesAGridOpenElsewhere();
     void saveOverCellsSavedElsewhere_data();
     void saveOverCellsSavedElsewhere();
+    void closeKeepsTheWindowWhenCellsSavedElsewhereAreKept();
 
 private:
     test::EditorFixture m_fixture;
@@ -706,6 +707,24 @@ void FileTests::saveOverCellsSavedElsewhere()
     // The next save asks again only if the file still holds cells this window has not seen.
     window->Image9->click();
     QCOMPARE(m_fixture.dialogs->shown.size(), written || !cellsSavedElsewhere ? (cellsSavedElsewhere ? 1 : 0) : 2);
+}
+
+void FileTests::closeKeepsTheWindowWhenCellsSavedElsewhereAreKept()
+{
+    frmVorane *window = m_fixture.openGrid(7, 7, {{1, QStringLiteral("A")}});
+    m_fixture.press(window, 2);
+    window->grid().setText(2, QStringLiteral("B"));
+    QVERIFY(test::execOn(m_fixture.gridPath, QStringLiteral("UPDATE Cases SET Texte = 'Z' WHERE rowid = (SELECT rowid FROM Cases ORDER BY rowid LIMIT 1 OFFSET 2)")));
+    // Save before closing: yes; replace the cells saved elsewhere: no. The grid stays open.
+    m_fixture.dialogs->answers = {ui::Answer::Yes, ui::Answer::No};
+    window->Image10->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(m_fixture.dialogs->shown.size(), 2);
+    QVERIFY(m_fixture.dialogs->shown[1].text.contains(QStringLiteral("autre programme")));
+    QCOMPARE(ui::loaded<frmVorane>(), window);
+    QCOMPARE(window->Modified, 1);
+    QCOMPARE(m_fixture.storedCell(2), QString());
+    QCOMPARE(m_fixture.storedCell(3), QStringLiteral("Z"));
 }
 
 QTEST_MAIN(FileTests)
