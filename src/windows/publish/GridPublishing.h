@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -48,6 +49,15 @@ private:
     publish::GridSheet currentSheet(double cell) const;
     Status readDefinitions(QString &horizontal, QString &vertical) const;
     void reportFailure(const Status &status);
+    // Writes an exported file by `writing`, unless the path leads to a file in use, and
+    // tells a failure with the file's name and the reason.
+    Status write(const QString &path, const std::function<Status()> &writing);
+
+public:
+    // Why an export may not be written at `path` (a file the program is using), or empty.
+    static QString refusal(const QString &path);
+
+private:
 
     QWidget *m_window;
     const GridModel &m_grid;
