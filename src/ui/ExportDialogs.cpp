@@ -81,6 +81,9 @@ CellSizeDialog::CellSizeDialog(QWidget *parent, double suggested, double minimum
     connect(sizeEdit, &QLineEdit::textEdited, problemLabel, &QLabel::hide);
 
     auto *layout = new QVBoxLayout(this);
+    // The box grows to show the whole message, and shrinks back once it is gone.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    problemLabel->setMinimumWidth(rangeLabel->sizeHint().width());
     layout->addWidget(rangeLabel);
     layout->addWidget(sizeEdit);
     layout->addWidget(problemLabel);
