@@ -127,18 +127,17 @@ void GridPublishing::reportFailure(const Status &status)
                           ui::Buttons::Ok);
 }
 
-Status GridPublishing::write(const QString &path, const std::function<Status()> &writing)
+void GridPublishing::write(const QString &path, const std::function<Status()> &writing)
 {
     // Checked again at the last moment: the dialog's answer may be some time old.
     if (const QString refused = refusal(path); !refused.isEmpty()) {
         ui::dialogs().message(m_window, refused, ui::Erreur, ui::Buttons::Ok);
-        return Status::failure(0, refused);
+        return;
     }
-    const Status written = writing();
-    if (!written)
-        ui::dialogs().message(m_window, ui::fileFailureText(QStringLiteral("L'exportation n'a pas pu écrire"), QFileInfo(path).absoluteFilePath(), written),
+    if (const Status written = writing(); !written)
+        ui::dialogs().message(m_window,
+                              ui::fileFailureText(QStringLiteral("L'exportation n'a pas pu écrire"), QFileInfo(path).absoluteFilePath(), written),
                               ui::Erreur, ui::Buttons::Ok);
-    return written;
 }
 
 std::optional<std::pair<double, QString>> GridPublishing::askExport(const QString &filter, const QString &suffix)

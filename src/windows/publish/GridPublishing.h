@@ -36,6 +36,9 @@ public:
     void exportPdf();
     void exportSvg(bool withLetters);
 
+    // Why an export may not be written at `path` (a file the program is using), or empty.
+    static QString refusal(const QString &path);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -51,13 +54,7 @@ private:
     void reportFailure(const Status &status);
     // Writes an exported file by `writing`, unless the path leads to a file in use, and
     // tells a failure with the file's name and the reason.
-    Status write(const QString &path, const std::function<Status()> &writing);
-
-public:
-    // Why an export may not be written at `path` (a file the program is using), or empty.
-    static QString refusal(const QString &path);
-
-private:
+    void write(const QString &path, const std::function<Status()> &writing);
 
     QWidget *m_window;
     const GridModel &m_grid;
