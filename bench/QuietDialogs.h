@@ -19,7 +19,8 @@ public:
     }
     std::optional<QString> saveFileName(QWidget *, const QString &, const QString &) override { return std::nullopt; }
     std::optional<QString> openFileName(QWidget *, const QString &, const QString &) override { return std::nullopt; }
-    std::optional<QString> exportFileName(QWidget *, const QString &, const QString &, const QString &) override
+    std::optional<QString> exportFileName(QWidget *, const QString &, const QString &, const QString &,
+                                          const std::function<QString(const QString &)> &) override
     {
         return std::nullopt;
     }

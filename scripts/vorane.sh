@@ -22,8 +22,24 @@ packages=(
     libsqlite3-dev
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n qt6-svg-dev
     wfrench sqlite3 fonts-dejavu-core
-    xvfb xauth poppler-utils dpkg-dev
+    xvfb xauth poppler-utils dpkg-dev file
 )
+
+# Not root and no sudo (Debian's default when a root password was set): say what to do.
+no_sudo() {
+    local line="su -c 'apt-get update && apt-get install -y $*'"
+    cat >&2 <<END
+Il manque des paquets Debian et la commande sudo n'existe pas sur cette machine.
+Installez-les en tant que root (su demande le mot de passe de root), puis relancez ce script :
+    $line
+ou lancez ce script en tant que root.
+
+Some Debian packages are missing and this machine has no sudo command.
+Install them as root (su asks for the root password), then run this script again:
+    $line
+or run this script as root.
+END
+}
 
 install_missing() {
     local missing=()
@@ -32,7 +48,13 @@ install_missing() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo=sudo
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            no_sudo "${missing[@]}"
+            exit 1
+        fi
+        sudo=sudo
+    fi
     echo "Installing: ${missing[*]}"
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"

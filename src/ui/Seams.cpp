@@ -1,6 +1,7 @@
 // Real dialogs, the end of the program, and the one-shot timer with its manual clock.
 #include "ui/Seams.h"
 
+#include "ui/ExportDialogs.h"
 #include "ui/Look.h"
 
 #include <QAccessible>
@@ -8,7 +9,6 @@
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -49,25 +49,21 @@ public:
     }
 
     std::optional<QString> exportFileName(QWidget *parent, const QString &filter, const QString &suffix,
-                                          const QString &directory) override
+                                          const QString &directory,
+                                          const std::function<QString(const QString &)> &refusal) override
     {
-        QFileDialog dialog(parent, QStringLiteral("Exporter"), directory, filter);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(suffix);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        ExportFileDialog dialog(parent, filter, suffix, directory, refusal);
+        if (dialog.exec() != QDialog::Accepted || dialog.chosen().isEmpty())
             return std::nullopt;
-        return dialog.selectedFiles().constFirst();
+        return dialog.chosen();
     }
 
     std::optional<double> cellSize(QWidget *parent, double suggested, double minimum, double maximum) override
     {
-        bool ok = false;
-        const double size = QInputDialog::getDouble(parent, QStringLiteral("Exporter"),
-                                                    QStringLiteral("Côté d'une case (mm) :"), suggested, minimum,
-                                                    maximum, 1, &ok, Qt::WindowFlags(), 0.5);
-        if (!ok)
+        CellSizeDialog dialog(parent, suggested, minimum, maximum);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return size;
+        return dialog.value();
     }
 
     bool choosePrinter(QWidget *parent, QPrinter &printer) override

@@ -33,11 +33,14 @@ public:
     // Open dialog, starting in `directory` as above. Empty on Cancel.
     virtual std::optional<QString> openFileName(QWidget *parent, const QString &filter, const QString &directory = {}) = 0;
     // Save dialog of an exported page: the overwrite prompt, `suffix` added to a name typed
-    // without it, starting in `directory`. Empty on Cancel.
+    // without it, starting in `directory`; the name typed is the name returned. A file that
+    // `refusal` turns down (it returns the French reason) is told and the dialog stays
+    // open. Empty on Cancel.
     virtual std::optional<QString> exportFileName(QWidget *parent, const QString &filter, const QString &suffix,
-                                                  const QString &directory) = 0;
-    // Asks the side of a grid cell on paper, in millimetres, offering `suggested`
-    // within [minimum, maximum]. Empty on Cancel.
+                                                  const QString &directory,
+                                                  const std::function<QString(const QString &path)> &refusal = {}) = 0;
+    // Asks the side of a grid cell on paper, in millimetres, offering `suggested` and
+    // showing the range [minimum, maximum]; a value out of it is refused. Empty on Cancel.
     virtual std::optional<double> cellSize(QWidget *parent, double suggested, double minimum, double maximum) = 0;
     // The printer dialog; false when the user cancels or no printer can be had.
     virtual bool choosePrinter(QWidget *parent, QPrinter &printer) = 0;

@@ -10,6 +10,7 @@
 #include "ui/Forms.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/Paper.h"
 #include "windows/definitions/DefinitionsGrid.h"
 #include "windows/definitions/FrmDef.h"
 #include "windows/startup/FrmMenu.h"
@@ -785,7 +786,10 @@ void DefinitionsTests::printedPageHoldsEveryDefinition()
     const double middle = page.size.width() / 2;
     QList<test::PdfWord> halves[2];
     for (const test::PdfWord &word : page.words) {
-        QVERIFY2(QRectF(QPointF(), page.size).contains(word.box), qPrintable(word.text));
+        // Nothing in the border a printer cannot print (a word's box reaches a little above
+        // its line, to the font's tallest letter).
+        const double margin = ui::PaperMargin * 72 / 25.4 - 1;
+        QVERIFY2(QRectF(QPointF(), page.size).marginsRemoved(QMarginsF(margin, margin, margin, margin)).contains(word.box), qPrintable(word.text));
         halves[word.box.center().x() < middle ? 0 : 1] << word;
     }
 

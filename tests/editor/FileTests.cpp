@@ -10,6 +10,7 @@
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
+#include "ui/Paper.h"
 #include "windows/editor/GridCell.h"
 #include "windows/startup/FrmMenu.h"
 
@@ -474,6 +475,11 @@ void FileTests::printedPageIsTheGridAloneCentred()
     expected.sort();
     printed.sort();
     QCOMPARE(printed, expected);
+    // Nothing in the border a printer cannot print (a word's box reaches a little above
+    // its line, to the font's tallest letter).
+    const double margin = ui::PaperMargin * 72 / 25.4 - 1;
+    for (const test::PdfWord &word : page.words)
+        QVERIFY2(QRectF(QPointF(), page.size).marginsRemoved(QMarginsF(margin, margin, margin, margin)).contains(word.box), qPrintable(word.text));
 
     // The row numbers stand centred beside the grid's left edge, the column letters above
     // its top edge, and the last row and column are as far inside its other edges: the

@@ -3,7 +3,10 @@
 #include "../editor/EditorFixture.h"
 
 #include "core/startup/Globals.h"
+#include "core/storage/FileProblems.h"
+#include "ui/ExportDialogs.h"
 #include "ui/ImageButton.h"
+#include "ui/Messages.h"
 #include "windows/editor/GridCell.h"
 #include "windows/publish/GridPublishing.h"
 #include "windows/publish/GridSheet.h"
@@ -12,6 +15,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QProcess>
@@ -21,6 +25,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <limits>
 
 using namespace vorane;
 using publish::GridSheet;
@@ -171,6 +176,21 @@ private slots:
     void keysExportTheOpenGrid_data();
     void keysExportTheOpenGrid();
     void cancelledCellSizeWritesNothing();
+
+    void pdfTextIsSearchableAsTyped();
+    void everyTextStaysInsideTheMargin();
+    void exportFailureSaysWhyInFrench_data();
+    void exportFailureSaysWhyInFrench();
+    void failedWriteReason_data();
+    void failedWriteReason();
+    void filesInUseAreRefused_data();
+    void filesInUseAreRefused();
+    void exportOverTheOpenGridIsRefused();
+    void typedNameIsWrittenWhole_data();
+    void typedNameIsWrittenWhole();
+    void cellSizeReading_data();
+    void cellSizeReading();
+    void cellSizeQuestionShowsItsRangeAndRefusesOddValues();
 
 private:
     frmVorane *openSampleWindow();
@@ -332,7 +352,8 @@ void ExportTests::unwritableDestinationIsReported()
     const QString missingFolder = m_fixture.dir->filePath(QStringLiteral("absent/grille.pdf"));
     const Status pdf = sheet.writePdf(missingFolder);
     QVERIFY(!pdf);
-    QVERIFY(pdf.message.contains(QStringLiteral("absent")));
+    QCOMPARE(pdf.problem, FileProblem::FolderMissing);
+    QCOMPARE(pdf.message, fileproblems::reasonText(FileProblem::FolderMissing));
     QVERIFY(!sheet.writeSvg(m_fixture.dir->filePath(QStringLiteral("absent/grille.svg")), false));
     QVERIFY(!QFile::exists(missingFolder));
 }
@@ -437,6 +458,268 @@ void ExportTests::cancelledCellSizeWritesNothing()
     QCOMPARE(m_fixture.dialogs->fileDialogs, 0);
     QVERIFY(!QFile::exists(m_fixture.dir->filePath(QStringLiteral("x.pdf"))));
     QVERIFY(m_fixture.dialogs->shown.isEmpty());
+}
+
+void ExportTests::pdfTextIsSearchableAsTyped()
+{
+    if (!havePoppler())
+        QSKIP("pdftotext is needed to read the PDF back");
+    // Words a font would print with its "fi", "fl" or "ffl" ligature.
+    const QString words = QStringLiteral("ficelle fleuve affluent officiel souffle");
+    GridSheet sheet(sampleGrid(), 8);
+    sheet.setDefinitions(QStringLiteral("  HORIZONTALEMENT:\n  \n  1 - ") + words, QStringLiteral("  VERTICALEMENT:\n  \n  1 - Fin"));
+    const QString pdf = m_fixture.dir->filePath(QStringLiteral("mots.pdf"));
+    QVERIFY(sheet.writePdf(pdf));
+    const QString text = pdfText(pdf, 1);
+    for (const QString &word : words.split(u' '))
+        QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" not found in: ") + text));
+}
+
+void ExportTests::everyTextStaysInsideTheMargin()
+{
+    if (!havePoppler())
+        QSKIP("pdftotext is needed to read the PDF back");
+    // The largest grid, definitions too long for the page even in small letters, and a
+    // word wider than a half page.
+    QString horizontal = QStringLiteral("  HORIZONTALEMENT:\n  \n  1 - ") + QStringLiteral("Anticonstitutionnellement").repeated(5);
+    for (int i = 2; i <= 28; ++i)
+        horizontal += QStringLiteral("\n  %1 - %2").arg(i).arg(QStringLiteral("Une définition bien trop longue pour une demi-page. ").repeated(6));
+    SheetGrid grid;
+    grid.rows = 28;
+    grid.columns = 25;
+    grid.letters = QStringList(700, QStringLiteral("W"));
+    grid.black.assign(700, false);
+    GridSheet sheet(grid, 20);
+    sheet.setDefinitions(horizontal, horizontal);
+    const QString pdf = m_fixture.dir->filePath(QStringLiteral("longue.pdf"));
+    QVERIFY(sheet.writePdf(pdf));
+
+    const double margin = 10 * PointsPerMm;
+    const QRectF inside(margin, margin, GridSheet::PageWidth * PointsPerMm - 2 * margin, GridSheet::PageHeight * PointsPerMm - 2 * margin);
+    for (int page = 1; page <= 2; ++page) {
+        const QList<Word> words = pdfWords(pdf, page);
+        QVERIFY(words.size() > 28);
+        for (const Word &w : words)
+            QVERIFY2(inside.contains(w.box), qPrintable(QStringLiteral("page %1: \"%2\" at %3,%4 - %5,%6 pt")
+                                                           .arg(page).arg(w.text).arg(w.box.left()).arg(w.box.top())
+                                                           .arg(w.box.right()).arg(w.box.bottom())));
+    }
+    // Nothing was dropped to make room.
+    QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("28 - Une définition")));
+}
+
+void ExportTests::exportFailureSaysWhyInFrench_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<FileProblem>("reason");
+    QTest::newRow("missing folder") << QStringLiteral("missing folder") << FileProblem::FolderMissing;
+    QTest::newRow("read-only folder, the file there writable") << QStringLiteral("read-only folder, file") << FileProblem::FolderReadOnly;
+    QTest::newRow("read-only folder, no file yet") << QStringLiteral("read-only folder") << FileProblem::FolderReadOnly;
+    QTest::newRow("read-only file") << QStringLiteral("read-only file") << FileProblem::ReadOnly;
+}
+
+void ExportTests::exportFailureSaysWhyInFrench()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(FileProblem, reason);
+    frmVorane *window = openSampleWindow();
+    const QString folder = m_fixture.dir->filePath(QStringLiteral("sortie"));
+    QString path = QDir(folder).filePath(QStringLiteral("grille.pdf"));
+    if (obstacle == QLatin1String("missing folder")) {
+        path = m_fixture.dir->filePath(QStringLiteral("absent/grille.pdf"));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        if (obstacle.endsWith(QLatin1String("file"))) {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly) && old.write("avant") == 5);
+        }
+        if (obstacle == QLatin1String("read-only file"))
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        else
+            QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+    }
+    const QByteArray before = test::fileHash(path);
+    m_fixture.dialogs->fileNames.push_back(path);
+    window->findChild<GridPublishing *>()->exportPdf();
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.dialogs->shown.first().title, ui::Erreur);
+    QCOMPARE(m_fixture.dialogs->shown.first().text,
+             QStringLiteral("L'exportation n'a pas pu écrire « %1 ».\n%2").arg(QDir::toNativeSeparators(path), fileproblems::reasonText(reason)));
+    // Nothing half-written, nothing left beside it; a file already there is as it was.
+    QCOMPARE(test::fileHash(path), before);
+    if (QFileInfo::exists(folder))
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), before.isEmpty() ? 0 : 1);
+}
+
+void ExportTests::failedWriteReason_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<qint64>("needed");
+    QTest::addColumn<bool>("folderGone");
+    QTest::addColumn<FileProblem>("reason");
+    QTest::newRow("the device says it is full") << int(QFileDevice::ResourceError) << qint64(10) << false << FileProblem::DiskFull;
+    QTest::newRow("less room left than the file needs") << int(QFileDevice::WriteError) << std::numeric_limits<qint64>::max() << false
+                                                        << FileProblem::DiskFull;
+    QTest::newRow("the folder went away meanwhile") << int(QFileDevice::WriteError) << qint64(10) << true << FileProblem::FolderMissing;
+    QTest::newRow("anything else") << int(QFileDevice::WriteError) << qint64(10) << false << FileProblem::Other;
+}
+
+void ExportTests::failedWriteReason()
+{
+    QFETCH(int, error);
+    QFETCH(qint64, needed);
+    QFETCH(bool, folderGone);
+    QFETCH(FileProblem, reason);
+    const QString path = m_fixture.dir->filePath(folderGone ? QStringLiteral("parti/grille.pdf") : QStringLiteral("grille.pdf"));
+    QCOMPARE(fileproblems::ofFailedNewFile(path, QFileDevice::FileError(error), needed), reason);
+    QVERIFY(!fileproblems::reasonText(reason).isEmpty());
+}
+
+void ExportTests::filesInUseAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the open grid") << QStringLiteral("grille.mdb") << true;
+    QTest::newRow("the open grid by another spelling") << QStringLiteral("./sous/../grille.mdb") << true;
+    QTest::newRow("a link to the open grid") << QStringLiteral("lien.mdb") << true;
+    QTest::newRow("the dictionary") << QStringLiteral("crucidic.don") << true;
+    QTest::newRow("the template") << QStringLiteral("fichmod.mod") << true;
+    QTest::newRow("another grid") << QStringLiteral("autre.mdb") << false;
+    QTest::newRow("a new file") << QStringLiteral("nouveau.pdf") << false;
+}
+
+void ExportTests::filesInUseAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    openSampleWindow();
+    QVERIFY(QDir(m_fixture.dir->path()).mkpath(QStringLiteral("sous")));
+    QVERIFY(QFile::link(m_fixture.gridPath, m_fixture.dir->filePath(QStringLiteral("lien.mdb"))));
+    test::makeGrid(*m_fixture.dir, QStringLiteral("autre.mdb"));
+    test::makeGrid(*m_fixture.dir, QStringLiteral("fichmod.mod"));
+    const QString path = m_fixture.dir->path() + u'/' + name;
+    const QString reason = GridPublishing::refusal(path);
+    QCOMPARE(!reason.isEmpty(), refused);
+    if (refused)
+        QVERIFY2(reason.contains(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath())), qPrintable(reason));
+}
+
+void ExportTests::exportOverTheOpenGridIsRefused()
+{
+    frmVorane *window = openSampleWindow();
+    const QByteArray grid = test::fileHash(m_fixture.gridPath);
+    // The grid's own name first; the dialog stays open and the second name is taken.
+    const QString other = m_fixture.dir->filePath(QStringLiteral("export.pdf"));
+    m_fixture.dialogs->fileNames = {m_fixture.gridPath, other};
+    QTest::keyClick(window->Text2[10], Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+
+    QCOMPARE(test::fileHash(m_fixture.gridPath), grid);
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.dialogs->shown.first().title, ui::Erreur);
+    QVERIFY(m_fixture.dialogs->shown.first().text.contains(QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(m_fixture.gridPath))));
+    QVERIFY(QFile::exists(other));
+    // The grid still saves into its own file.
+    window->Image9->click();
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.storedCell(1), QStringLiteral("V"));
+}
+
+void ExportTests::typedNameIsWrittenWhole_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("quotes, apostrophe, two spaces") << QStringLiteral("a \"quoted\" l'apostrophe  two  spaces.pdf")
+                                                    << QStringLiteral("a \"quoted\" l'apostrophe  two  spaces.pdf");
+    QTest::newRow("quotes, no suffix") << QStringLiteral("\"mot\" croisé") << QStringLiteral("\"mot\" croisé.pdf");
+    QTest::newRow("quotes only") << QStringLiteral("\"x\"") << QStringLiteral("\"x\".pdf");
+}
+
+void ExportTests::typedNameIsWrittenWhole()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    openSampleWindow();
+    ui::ExportFileDialog dialog(nullptr, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), m_fixture.dir->path(),
+                                &GridPublishing::refusal);
+    auto *box = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(box);
+    box->setText(typed);
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.chosen(), m_fixture.dir->filePath(written));
+
+    // The same dialog keeps itself open on the open grid's name, however it is written.
+    for (const QString &name : {QStringLiteral("grille.mdb"), m_fixture.dir->filePath(QStringLiteral("grille.mdb"))}) {
+        ui::ExportFileDialog again(nullptr, QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"), m_fixture.dir->path(),
+                                   &GridPublishing::refusal);
+        again.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(name);
+        m_fixture.dialogs->shown.clear();
+        again.accept();
+        QCOMPARE(again.result(), int(QDialog::Rejected));
+        QVERIFY(again.chosen().isEmpty());
+        QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    }
+}
+
+void ExportTests::cellSizeReading_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("value"); // 0: refused
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("whole number") << QStringLiteral("8") << 8.0 << QString();
+    QTest::newRow("decimal comma") << QStringLiteral("7,5") << 7.5 << QString();
+    QTest::newRow("decimal point") << QStringLiteral("3.5") << 3.5 << QString();
+    QTest::newRow("with its unit") << QStringLiteral(" 6 mm ") << 6.0 << QString();
+    QTest::newRow("the largest shown") << QStringLiteral("24,4") << 24.4 << QString();
+    QTest::newRow("the smallest") << QStringLiteral("3") << 3.0 << QString();
+    QTest::newRow("far too big") << QStringLiteral("1000") << 0.0
+                                 << QStringLiteral("1000 mm n'est pas possible : le côté d'une case va de 3 à 24,4 mm.");
+    QTest::newRow("just above the largest") << QStringLiteral("24,5") << 0.0
+                                            << QStringLiteral("24,5 mm n'est pas possible : le côté d'une case va de 3 à 24,4 mm.");
+    QTest::newRow("too small") << QStringLiteral("2.9") << 0.0
+                               << QStringLiteral("2.9 mm n'est pas possible : le côté d'une case va de 3 à 24,4 mm.");
+    QTest::newRow("negative") << QStringLiteral("-4") << 0.0
+                              << QStringLiteral("-4 mm n'est pas possible : le côté d'une case va de 3 à 24,4 mm.");
+    QTest::newRow("not a number") << QStringLiteral("huit") << 0.0
+                                  << QStringLiteral("« huit » n'est pas un nombre. Indiquez le côté d'une case, de 3 à 24,4 mm (par exemple 7,5).");
+    QTest::newRow("two separators") << QStringLiteral("7,5.2") << 0.0
+                                    << QStringLiteral("« 7,5.2 » n'est pas un nombre. Indiquez le côté d'une case, de 3 à 24,4 mm (par exemple 7,5).");
+    QTest::newRow("empty") << QStringLiteral("  ") << 0.0 << QStringLiteral("Indiquez le côté d'une case, de 3 à 24,4 mm.");
+}
+
+void ExportTests::cellSizeReading()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, value);
+    QFETCH(QString, problem);
+    const ui::CellSizeReading reading = ui::readCellSize(typed, 3, 24.46);
+    QCOMPARE(reading.millimetres.has_value(), value > 0);
+    if (value > 0)
+        QCOMPARE(*reading.millimetres, value);
+    QCOMPARE(reading.problem, problem);
+}
+
+void ExportTests::cellSizeQuestionShowsItsRangeAndRefusesOddValues()
+{
+    ui::CellSizeDialog dialog(nullptr, 8, GridSheet::MinimumCell, GridSheet::largestCell(28, 25));
+    QCOMPARE(dialog.rangeLabel->text(), QStringLiteral("Côté d'une case, de 3 à %1 mm :").arg(ui::millimetresText(ui::shownMaximum(GridSheet::largestCell(28, 25)))));
+    QCOMPARE(dialog.sizeEdit->text(), QStringLiteral("8"));
+
+    dialog.sizeEdit->setText(QStringLiteral("1000"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!dialog.value());
+    QVERIFY(!dialog.problemLabel->isHidden());
+    QVERIFY(dialog.problemLabel->text().startsWith(QStringLiteral("1000 mm n'est pas possible")));
+
+    QTest::keyClicks(dialog.sizeEdit, QStringLiteral("x"));
+    QVERIFY(dialog.problemLabel->isHidden());
+    dialog.sizeEdit->setText(QStringLiteral("5,5"));
+    dialog.accept();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.value(), std::optional<double>(5.5));
 }
 
 QTEST_MAIN(ExportTests)

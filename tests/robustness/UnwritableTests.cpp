@@ -109,7 +109,7 @@ void UnwritableTests::failedSaveKeepsThePreviousOne_data()
     QTest::newRow("another reader holds the file") << Obstacle::ReaderHoldsLock << FileProblem::InUse;
     QTest::newRow("immutable before opening") << Obstacle::ImmutableBeforeOpen << FileProblem::ReadOnly;
     QTest::newRow("immutable after opening") << Obstacle::ImmutableAfterOpen << FileProblem::ReadOnly;
-    QTest::newRow("immutable folder") << Obstacle::ImmutableFolder << FileProblem::ReadOnly;
+    QTest::newRow("immutable folder") << Obstacle::ImmutableFolder << FileProblem::FolderReadOnly;
 }
 
 void UnwritableTests::failedSaveKeepsThePreviousOne()

@@ -3,6 +3,7 @@
 
 #include "core/storage/DataFiles.h"
 #include "core/storage/Dictionary.h"
+#include "ui/Messages.h"
 #include "windows/definitions/DefinitionsGrid.h"
 #include "windows/editor/FrmVorane.h"
 
@@ -67,9 +68,17 @@ std::optional<QString> ScriptedDialogs::openFileName(QWidget *parent, const QStr
 }
 
 std::optional<QString> ScriptedDialogs::exportFileName(QWidget *parent, const QString &filter, const QString &,
-                                                       const QString &directory)
+                                                       const QString &directory,
+                                                       const std::function<QString(const QString &)> &refusal)
 {
-    return saveFileName(parent, filter, directory);
+    std::optional<QString> name = saveFileName(parent, filter, directory);
+    while (name && refusal && !refusal(*name).isEmpty()) {
+        shown.push_back({refusal(*name), ui::Erreur, ui::Buttons::Ok});
+        name = fileNames.empty() ? std::nullopt : fileNames.front();
+        if (!fileNames.empty())
+            fileNames.pop_front();
+    }
+    return name;
 }
 
 std::optional<double> ScriptedDialogs::cellSize(QWidget *, double suggested, double, double)

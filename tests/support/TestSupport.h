@@ -39,8 +39,11 @@ public:
     ui::Answer message(QWidget *parent, const QString &text, const QString &title, ui::Buttons buttons) override;
     std::optional<QString> saveFileName(QWidget *parent, const QString &filter, const QString &directory = {}) override;
     std::optional<QString> openFileName(QWidget *parent, const QString &filter, const QString &directory = {}) override;
+    // A name the refusal turns down is told (in `shown`) and the next name is taken, as the
+    // dialog stays open.
     std::optional<QString> exportFileName(QWidget *parent, const QString &filter, const QString &suffix,
-                                          const QString &directory) override;
+                                          const QString &directory,
+                                          const std::function<QString(const QString &)> &refusal = {}) override;
     std::optional<double> cellSize(QWidget *parent, double suggested, double minimum, double maximum) override;
     bool choosePrinter(QWidget *parent, QPrinter &printer) override;
 };

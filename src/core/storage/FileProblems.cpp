@@ -3,9 +3,11 @@
 
 #include <QFileInfo>
 #include <QSqlError>
+#include <QStorageInfo>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace vorane::fileproblems {
@@ -33,12 +35,28 @@ std::function<void(bool)> &lockWaitNotifier()
     return notifier;
 }
 
+bool noWriteBits(const QString &path)
+{
+    return !(QFileInfo(path).permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+}
+
+// A folder someone else owns, whose write bits are not for us: a question of rights
+// rather than of a folder marked read-only.
+bool notOurs(const QFileInfo &folder)
+{
+#ifdef Q_OS_UNIX
+    const uint us = ::geteuid();
+    return us != 0 && folder.ownerId() != us && !noWriteBits(folder.filePath());
+#else
+    Q_UNUSED(folder);
+    return false;
+#endif
+}
+
 bool markedReadOnly(const QString &path)
 {
-    const QFileInfo file(path);
     // The permission bits count even for a user whom the system would let write anyway.
-    const bool noWriteBit = !(file.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
-    return !file.isWritable() || noWriteBit;
+    return !QFileInfo(path).isWritable() || noWriteBits(path);
 }
 
 // Gone or Replaced when the path no longer leads to the file that was opened.
@@ -108,10 +126,42 @@ FileProblem classify(const QString &path, const FileIdentity &opened, const QSql
     FileProblem problem = numeric ? fromSqliteCode(code) : FileProblem::Other;
     // A journal that cannot be made or written beside the file shows as an I/O failure.
     const int primary = code & 0xff;
-    if (problem == FileProblem::Other && numeric && (primary == IoErr || primary == CantOpen) && !path.isEmpty()
-        && (markedReadOnly(path) || markedReadOnly(QFileInfo(path).absolutePath())))
-        problem = FileProblem::ReadOnly;
+    if (problem == FileProblem::Other && numeric && (primary == IoErr || primary == CantOpen) && !path.isEmpty()) {
+        if (markedReadOnly(path))
+            problem = FileProblem::ReadOnly;
+        else if (markedReadOnly(QFileInfo(path).absolutePath()))
+            problem = FileProblem::FolderReadOnly;
+    }
     return problem;
+}
+
+FileProblem newFileObstacle(const QString &path)
+{
+    const QFileInfo file(path);
+    const QFileInfo folder(file.absolutePath());
+    if (!folder.isDir())
+        return FileProblem::FolderMissing;
+    if (file.exists() && markedReadOnly(path))
+        return FileProblem::ReadOnly;
+    if (markedReadOnly(folder.filePath()))
+        return notOurs(folder) ? FileProblem::NoPermission : FileProblem::FolderReadOnly;
+    return FileProblem::None;
+}
+
+FileProblem ofFailedNewFile(const QString &path, QFileDevice::FileError error, qint64 needed)
+{
+    if (const FileProblem before = newFileObstacle(path); before != FileProblem::None)
+        return before;
+    if (error == QFileDevice::ResourceError)
+        return FileProblem::DiskFull;
+    const QStorageInfo volume(QFileInfo(path).absolutePath());
+    if (volume.isValid() && volume.isReady() && volume.bytesAvailable() < needed)
+        return FileProblem::DiskFull;
+    if (volume.isValid() && volume.isReadOnly())
+        return FileProblem::FolderReadOnly;
+    if (error == QFileDevice::PermissionsError)
+        return FileProblem::NoPermission;
+    return FileProblem::Other;
 }
 
 QString reasonText(FileProblem problem)
@@ -121,6 +171,12 @@ QString reasonText(FileProblem problem)
         return QString();
     case FileProblem::ReadOnly:
         return QStringLiteral("Le fichier est en lecture seule.");
+    case FileProblem::FolderReadOnly:
+        return QStringLiteral("Le dossier du fichier est en lecture seule.");
+    case FileProblem::FolderMissing:
+        return QStringLiteral("Le dossier du fichier n'existe pas.");
+    case FileProblem::NoPermission:
+        return QStringLiteral("Vous n'avez pas le droit d'écrire à cet endroit.");
     case FileProblem::DiskFull:
         return QStringLiteral("Le disque est plein.");
     case FileProblem::Gone:

@@ -9,6 +9,7 @@
 
 #include "core/storage/Status.h"
 
+#include <QFileDevice>
 #include <QString>
 
 #include <functional>
@@ -34,6 +35,14 @@ FileProblem obstacle(const QString &path, const FileIdentity &opened);
 FileProblem classify(const QString &path, const FileIdentity &opened, const QSqlError &error);
 // The same for SQLite's result code alone (no file to look at).
 FileProblem fromSqliteCode(int extendedCode);
+
+// What keeps a whole new file from being written at `path` (through a temporary file in
+// the same folder, then renamed), judged before writing: the folder missing or read-only,
+// a file already there read-only, or a place where this user may not write.
+FileProblem newFileObstacle(const QString &path);
+// Why writing such a file failed: the obstacle, if one appeared meanwhile, else what the
+// file device reported, with the free room of the folder against the `needed` bytes.
+FileProblem ofFailedNewFile(const QString &path, QFileDevice::FileError error, qint64 needed);
 
 // One sentence saying why, for the second line of a message.
 QString reasonText(FileProblem problem);

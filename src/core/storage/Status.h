@@ -8,7 +8,10 @@ namespace vorane {
 // Why a file could not be read or written, in the user's terms.
 enum class FileProblem {
     None,
-    ReadOnly,  // the file (or its folder) may not be written
+    ReadOnly,  // the file may not be written
+    FolderReadOnly, // the file may be, but its folder may not
+    FolderMissing,  // the folder a new file should go into does not exist
+    NoPermission,   // the user may not write there, although others may
     DiskFull,  // no room left to write
     Gone,      // the file was deleted or moved away since it was opened
     Replaced,  // another file now stands under its name

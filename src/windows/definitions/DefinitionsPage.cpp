@@ -53,6 +53,8 @@ double layOut(Layouts &layouts, const QStringList &lines, const QFont &font, dou
 QFont paintBlock(QPainter &painter, const QRectF &box, const QStringList &lines, const QFont &font)
 {
     QFont fitted = font;
+    // Letters as typed, never joined into ligatures, so that a PDF's text can be searched.
+    fitted.setStyleStrategy(QFont::PreferNoShaping);
     // The lines begin with two spaces; as much is kept free at the right of the box.
     const double width = box.width() - QFontMetricsF(font, painter.device()).horizontalAdvance(QStringLiteral("  "));
     Layouts layouts;

@@ -9,6 +9,7 @@
 #include "ui/Forms.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/Paper.h"
 #include "ui/Seams.h"
 #include "windows/definitions/DefinitionsGrid.h"
 #include "windows/definitions/DefinitionsPage.h"
@@ -355,6 +356,7 @@ bool frmDef::printPage()
     QPrinter printer(QPrinter::HighResolution);
     if (!ui::dialogs().choosePrinter(this, printer))
         return false;
+    ui::keepInsidePrintableArea(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         ui::dialogs().message(this, QStringLiteral("L'impression des définitions n'a pas pu commencer."), ui::Erreur, ui::Buttons::Ok);

@@ -7,6 +7,7 @@
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Messages.h"
+#include "ui/Paper.h"
 #include "ui/Seams.h"
 #include "windows/editor/GridCell.h"
 #include "windows/HandOver.h"
@@ -217,6 +218,7 @@ void frmVorane::paintGrid(QPainter &painter) const
 
 bool frmVorane::printPage(QPrinter &printer)
 {
+    ui::keepInsidePrintableArea(printer);
     QPainter painter;
     if (!painter.begin(&printer))
         return false;

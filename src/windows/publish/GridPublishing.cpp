@@ -3,6 +3,7 @@
 
 #include "core/definitions/Definitions.h"
 #include "core/editor/GridModel.h"
+#include "core/startup/FilesInUse.h"
 #include "core/startup/Globals.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/Schema.h"
@@ -13,6 +14,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 
@@ -84,10 +86,22 @@ std::optional<double> GridPublishing::askCellSize()
     return m_cell;
 }
 
+QString GridPublishing::refusal(const QString &path)
+{
+    // Writing over the open grid, the dictionary or the template would destroy them.
+    const QString used = filesinuse::replacedBy(path);
+    if (used.isEmpty())
+        return QString();
+    return QStringLiteral("« %1 » est un fichier que Vorane utilise : l'exportation ne peut pas le remplacer.\n"
+                          "Choisissez un autre nom.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+}
+
 std::optional<QString> GridPublishing::askFile(const QString &filter, const QString &suffix)
 {
     // Next to the grid, where the author keeps it.
-    return ui::dialogs().exportFileName(m_window, filter, suffix, QFileInfo(globals().GridFilePath).absolutePath());
+    return ui::dialogs().exportFileName(m_window, filter, suffix, QFileInfo(globals().GridFilePath).absolutePath(),
+                                        &GridPublishing::refusal);
 }
 
 Status GridPublishing::readDefinitions(QString &horizontal, QString &vertical) const
@@ -111,6 +125,19 @@ void GridPublishing::reportFailure(const Status &status)
 {
     ui::dialogs().message(m_window, QStringLiteral("L'exportation n'a pas abouti.\n%1").arg(status.message), ui::Erreur,
                           ui::Buttons::Ok);
+}
+
+void GridPublishing::write(const QString &path, const std::function<Status()> &writing)
+{
+    // Checked again at the last moment: the dialog's answer may be some time old.
+    if (const QString refused = refusal(path); !refused.isEmpty()) {
+        ui::dialogs().message(m_window, refused, ui::Erreur, ui::Buttons::Ok);
+        return;
+    }
+    if (const Status written = writing(); !written)
+        ui::dialogs().message(m_window,
+                              ui::fileFailureText(QStringLiteral("L'exportation n'a pas pu écrire"), QFileInfo(path).absoluteFilePath(), written),
+                              ui::Erreur, ui::Buttons::Ok);
 }
 
 std::optional<std::pair<double, QString>> GridPublishing::askExport(const QString &filter, const QString &suffix)
@@ -143,8 +170,7 @@ void GridPublishing::exportPdf()
     }
     publish::GridSheet sheet = currentSheet(target->first);
     sheet.setDefinitions(horizontal, vertical);
-    if (Status written = sheet.writePdf(target->second); !written)
-        reportFailure(written);
+    write(target->second, [&] { return sheet.writePdf(target->second); });
 }
 
 void GridPublishing::exportSvg(bool withLetters)
@@ -152,8 +178,7 @@ void GridPublishing::exportSvg(bool withLetters)
     const auto target = askExport(QStringLiteral("SVG (*.svg)"), QStringLiteral("svg"));
     if (!target)
         return;
-    if (Status written = currentSheet(target->first).writeSvg(target->second, withLetters); !written)
-        reportFailure(written);
+    write(target->second, [&] { return currentSheet(target->first).writeSvg(target->second, withLetters); });
 }
 
 } // namespace vorane

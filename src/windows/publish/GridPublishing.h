@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -35,6 +36,9 @@ public:
     void exportPdf();
     void exportSvg(bool withLetters);
 
+    // Why an export may not be written at `path` (a file the program is using), or empty.
+    static QString refusal(const QString &path);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -48,6 +52,9 @@ private:
     publish::GridSheet currentSheet(double cell) const;
     Status readDefinitions(QString &horizontal, QString &vertical) const;
     void reportFailure(const Status &status);
+    // Writes an exported file by `writing`, unless the path leads to a file in use, and
+    // tells a failure with the file's name and the reason.
+    void write(const QString &path, const std::function<Status()> &writing);
 
     QWidget *m_window;
     const GridModel &m_grid;

@@ -2,6 +2,7 @@
 #include "windows/publish/GridSheet.h"
 
 #include "core/editor/GridModel.h"
+#include "core/storage/FileProblems.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -46,6 +48,9 @@ QFont sheetFont(double points, bool bold = false)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
+    // Letters as typed, never joined into ligatures ("fi", "fl"), so that the text of a PDF
+    // is found by a search for the word as written.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -63,16 +68,44 @@ QPen pen(double millimetres, double perMm)
     return result;
 }
 
+// The reason alone is the message: the window names the file.
 Status writeFile(const QString &path, const QByteArray &bytes)
 {
+    if (const FileProblem obstacle = fileproblems::newFileObstacle(path); obstacle != FileProblem::None)
+        return fileproblems::failure(obstacle, int(QFileDevice::OpenError));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return Status::failure(int(file.error()), QStringLiteral("Le fichier « %1 » n'a pas pu être écrit : %2")
-                                                      .arg(QFileInfo(path).absoluteFilePath(), file.errorString()));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        // The temporary file goes with `file`; nothing is left under the name.
+        const QFileDevice::FileError error = file.error();
+        return fileproblems::failure(fileproblems::ofFailedNewFile(path, error, bytes.size()), int(error));
+    }
     return Status::success();
 }
 
-constexpr int DefinitionFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+// Lays a block of lines out within `width` device units, from y = 0: a line breaks at
+// spaces, a word wider than the block anywhere. Returns the height taken.
+double layOutBlock(QTextLayout &layout, double width)
+{
+    QTextOption option(Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    double y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLeadingIncluded(true);
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+// The block's text with its line breaks as the layout reads them.
+QString blockText(QString text)
+{
+    return text.replace(u'\n', QChar::LineSeparator);
+}
 
 } // namespace
 
@@ -139,11 +172,12 @@ SheetLayout GridSheet::blankPageLayout(QPaintDevice &device) const
     const double contentHeight = PageHeight - 2 * Margin;
     const double blockWidth = (PageWidth - 2 * Margin - ColumnGap) / 2;
     auto definitionsHeight = [&](double points) {
-        const QFontMetricsF metrics(sheetFont(points), &device);
-        const QRectF room(0, 0, blockWidth * perMm, 1e7);
-        const double h = metrics.boundingRect(room, DefinitionFlags, m_horizontal).height();
-        const double v = metrics.boundingRect(room, DefinitionFlags, m_vertical).height();
-        return std::max(h, v) / perMm;
+        double tallest = 0;
+        for (const QString *text : {&m_horizontal, &m_vertical}) {
+            QTextLayout layout(blockText(*text), sheetFont(points), &device);
+            tallest = std::max(tallest, layOutBlock(layout, blockWidth * perMm));
+        }
+        return tallest / perMm;
     };
     auto gridHeight = [&](double cell) { return (m_grid.rows + LetterBand) * cell; };
 
@@ -153,9 +187,15 @@ SheetLayout GridSheet::blankPageLayout(QPaintDevice &device) const
     double points = LargestDefinitionPoints;
     while (points > SmallestDefinitionPoints && gridHeight(layout.cell) + BlockGap + definitionsHeight(points) > contentHeight)
         points -= 0.5;
-    const double textHeight = definitionsHeight(points);
+    double textHeight = definitionsHeight(points);
     if (gridHeight(layout.cell) + BlockGap + textHeight > contentHeight)
         layout.cell = std::max(MinimumCell, (contentHeight - BlockGap - textHeight) / (m_grid.rows + LetterBand));
+    // Still too long under the smallest grid: smaller letters still, rather than text past
+    // the margin or off the page.
+    while (points > 1 && gridHeight(layout.cell) + BlockGap + textHeight > contentHeight) {
+        points -= 0.25;
+        textHeight = definitionsHeight(points);
+    }
     layout.definitionPoints = points;
 
     const double width = m_grid.columns * layout.cell;
@@ -219,9 +259,11 @@ void GridSheet::drawDefinitions(QPainter &painter, const SheetLayout &layout) co
 {
     const double perMm = unitsPerMm(*painter.device());
     painter.setPen(Qt::black);
-    painter.setFont(sheetFont(layout.definitionPoints));
-    painter.drawText(toDevice(layout.horizontalBlock, perMm), DefinitionFlags, m_horizontal);
-    painter.drawText(toDevice(layout.verticalBlock, perMm), DefinitionFlags, m_vertical);
+    for (const auto &[text, block] : {std::pair(&m_horizontal, layout.horizontalBlock), std::pair(&m_vertical, layout.verticalBlock)}) {
+        QTextLayout lines(blockText(*text), sheetFont(layout.definitionPoints), painter.device());
+        layOutBlock(lines, block.width() * perMm);
+        lines.draw(&painter, block.topLeft() * perMm);
+    }
 }
 
 Status GridSheet::writePdf(const QString &path) const

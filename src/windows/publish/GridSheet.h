@@ -69,7 +69,8 @@ public:
     SheetLayout blankPageLayout() const;
     SheetLayout gridPageLayout() const;
 
-    // Two pages: the blank grid with the definitions, then the solution.
+    // Two pages: the blank grid with the definitions, then the solution. A failure says
+    // why in one sentence (see fileproblems::reasonText) and leaves no file behind.
     Status writePdf(const QString &path) const;
     // The grid alone on an A4 picture, blank or with its letters.
     Status writeSvg(const QString &path, bool withLetters) const;

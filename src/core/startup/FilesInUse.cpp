@@ -1,0 +1,47 @@
+// Finding whether a path leads to a file the program is working with.
+#include "core/startup/FilesInUse.h"
+
+#include "core/startup/Globals.h"
+#include "core/startup/TemplateCopy.h"
+#include "core/storage/Dictionary.h"
+#include "core/storage/FileProblems.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+
+namespace vorane::filesinuse {
+
+QStringList all()
+{
+    QStringList files;
+    auto add = [&files](const QString &path) {
+        if (!path.isEmpty() && !files.contains(path))
+            files << path;
+    };
+    add(globals().GridFilePath);
+    for (const QString &name : QSqlDatabase::connectionNames())
+        add(QSqlDatabase::database(name, false).databaseName());
+    if (!globals().DataDirectory.isEmpty()) {
+        add(globals().dataFile(QString::fromLatin1(TemplateFileName)));
+        add(globals().dataFile(QString::fromLatin1(Dictionary::FileName)));
+    }
+    return files;
+}
+
+QString replacedBy(const QString &path)
+{
+    const QFileInfo target(path);
+    // Nothing stands there yet: nothing can be replaced.
+    if (!target.exists())
+        return QString();
+    const fileproblems::FileIdentity identity = fileproblems::identityOf(path);
+    const QString canonical = target.canonicalFilePath();
+    for (const QString &file : all()) {
+        const fileproblems::FileIdentity other = fileproblems::identityOf(file);
+        if ((identity.known && identity == other) || (!canonical.isEmpty() && QFileInfo(file).canonicalFilePath() == canonical))
+            return file;
+    }
+    return QString();
+}
+
+} // namespace vorane::filesinuse
