@@ -89,7 +89,7 @@ Status DataControl::loadCurrent()
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table)));
     query.addBindValue(m_rowIds[m_position]);
-    if (!query.exec())
+    if (!m_connection->exec(query))
         return m_connection->failure(query.lastError());
     if (query.next()) {
         const QSqlRecord record = query.record();
@@ -121,6 +121,7 @@ Status DataControl::writeRecord(qint64 rowId, const QHash<QString, QString> &val
     query.addBindValue(rowId);
     if (!m_connection->exec(query))
         return m_connection->failure(query.lastError());
+    ++m_writes;
     return Status::success();
 }
 
@@ -215,6 +216,7 @@ Status DataControl::deleteCurrent()
     query.addBindValue(m_rowIds[m_position]);
     if (!m_connection->exec(query))
         return m_connection->failure(query.lastError());
+    ++m_writes;
     m_pending.erase(m_rowIds[m_position]);
     m_rowIds.erase(m_rowIds.begin() + m_position);
     return loadCurrent();
@@ -246,6 +248,7 @@ Status DataControl::addRecord(const QHash<QString, QString> &values)
     }
     if (!m_connection->exec(query))
         return m_connection->failure(query.lastError());
+    ++m_writes;
     m_rowIds.push_back(query.lastInsertId().toLongLong());
     if (m_position == recordCount() - 1)
         return loadCurrent();

@@ -69,6 +69,8 @@ public:
     Status writeBack();
 
     Connection *connection() { return m_connection.get(); }
+    // How many statements have changed the file through this control so far.
+    int writesDone() const { return m_writes; }
 
 private:
     Status loadCurrent();
@@ -85,6 +87,7 @@ private:
     QHash<QString, QString> m_current;
     std::map<qint64, QHash<QString, QString>> m_pending; // by row id
     qint64 m_editedRow = -1; // the record that took values since the cursor came to it
+    int m_writes = 0;
 };
 
 } // namespace vorane
