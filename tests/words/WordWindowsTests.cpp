@@ -504,6 +504,7 @@ void WordWindowsTests::motDictionaryPutRightLater()
 
     // Broken again after that good read: a new failure, told again, and the list emptied.
     makeBrokenDictionary(*m_dir, QStringLiteral("not a database"));
+    putLetter(window, 1, QLatin1Char('A'));
     QTest::mouseClick(window->cmdRecherche, Qt::LeftButton);
     QTRY_COMPARE(m_dialogs->shown.size(), 2);
     QCOMPARE(m_dialogs->shown[1].title, ui::Erreur);
