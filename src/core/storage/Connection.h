@@ -48,8 +48,8 @@ public:
 
     // True when the file starts with SQLite's header; an empty or foreign file does not.
     static bool looksLikeSqlite(const QString &path);
-    // At most 2 s under the hourglass before a file held by another program is reported.
-    static constexpr int BusyTimeoutMs = 2000;
+    // Under 2 s under the hourglass before a file held by another program is reported.
+    static constexpr int BusyTimeoutMs = 1800;
     static constexpr int LockRunOutMemoryMs = 1000;
     // The wait given to connections opened from now on (tests shorten it).
     static void setDefaultBusyTimeout(int milliseconds);

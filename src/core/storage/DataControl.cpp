@@ -132,11 +132,19 @@ Status DataControl::writePending(qint64 rowId)
         return Status::success();
     if (Status written = writeRecord(rowId, record->second); !written)
         return written; // kept for the next write-back
+    takeWritten(rowId);
+    return Status::success();
+}
+
+void DataControl::takeWritten(qint64 rowId)
+{
+    const auto record = m_pending.find(rowId);
+    if (record == m_pending.end())
+        return;
     if (rowId == currentRowId())
         for (auto field = record->second.cbegin(); field != record->second.cend(); ++field)
             m_current.insert(field.key(), field.value());
     m_pending.erase(record);
-    return Status::success();
 }
 
 Status DataControl::leaveRecord()
@@ -152,10 +160,27 @@ Status DataControl::writeBack()
     m_editedRow = -1;
     if (!isOpen())
         return Status::success();
-    Status result = Status::success();
     std::vector<qint64> rows;
     for (const auto &entry : m_pending)
         rows.push_back(entry.first);
+    if (rows.size() > 1) {
+        // Several records at once (kept while the file refused them): one commit for all.
+        // A value refused on its own leaves the others to the record-by-record loop below.
+        const Status together = inWriteTransaction(*m_connection, [&] {
+            for (qint64 row : rows)
+                if (Status written = writeRecord(row, m_pending.at(row)); !written)
+                    return written;
+            return Status::success();
+        });
+        if (together) {
+            for (qint64 row : rows)
+                takeWritten(row);
+            return together;
+        }
+        if (together.problem != FileProblem::Other)
+            return together;
+    }
+    Status result = Status::success();
     for (qint64 row : rows) {
         if (Status written = writePending(row); !written) {
             result = written;

@@ -76,6 +76,8 @@ private:
     Status loadCurrent();
     Status writeRecord(qint64 rowId, const QHash<QString, QString> &values);
     Status writePending(qint64 rowId);
+    // The record's pending values have reached the file: they become what it holds.
+    void takeWritten(qint64 rowId);
     Status leaveRecord();
     qint64 currentRowId() const { return eof() ? -1 : m_rowIds[m_position]; }
 

@@ -347,9 +347,11 @@ bool frmDef::mayLetGoOfUnwritten(Leaving leaving, const Status &why)
         return true;
     const QString rows = rowsText(m_model1->unwrittenLabels(), m_model2->unwrittenLabels());
     const QString file = QDir::toNativeSeparators(m_gridFile);
-    const QString no = leaving == Leaving::Staying ? QStringLiteral("elles restent affichées sans être enregistrées")
-                                                   : leaving == Leaving::Closing ? QStringLiteral("fermer la fenêtre en les abandonnant")
-                                                                                 : QStringLiteral("quitter en les abandonnant");
+    // What Non and Annuler do: while the window stays, both keep the texts shown.
+    const QString choices = leaving == Leaving::Staying
+        ? QStringLiteral("Non ou Annuler : elles restent affichées sans être enregistrées.")
+        : leaving == Leaving::Closing ? QStringLiteral("Non : fermer la fenêtre en les abandonnant. Annuler : garder la fenêtre ouverte.")
+                                      : QStringLiteral("Non : quitter en les abandonnant. Annuler : garder la fenêtre ouverte.");
     switch (fileNow()) {
     case FileProblem::Replaced: {
         // The file the window opened lives on unseen: what it refused can only go to the
@@ -359,8 +361,8 @@ bool frmDef::mayLetGoOfUnwritten(Leaving leaving, const Status &why)
             QStringLiteral("« %1 » a été remplacé par un autre fichier depuis l'ouverture de la fenêtre : des définitions (%2) "
                            "ne peuvent plus être enregistrées dans le fichier d'origine.\n"
                            "Les écrire maintenant dans le fichier qui porte ce nom ?\n"
-                           "Oui : les y écrire. Non : %3. Annuler : garder la fenêtre ouverte.")
-                .arg(file, rows, no),
+                           "Oui : les y écrire. %3")
+                .arg(file, rows, choices),
             ui::Attention, ui::Buttons::YesNoCancel);
         if (answer == ui::Answer::Yes) {
             if (leaving == Leaving::Staying) {
@@ -380,8 +382,8 @@ bool frmDef::mayLetGoOfUnwritten(Leaving leaving, const Status &why)
             QStringLiteral("« %1 » a été supprimé ou déplacé depuis l'ouverture de la fenêtre : des définitions (%2) "
                            "ne peuvent pas y être enregistrées.\n"
                            "Copier leur texte dans le presse-papiers ?\n"
-                           "Oui : les copier. Non : %3. Annuler : garder la fenêtre ouverte.")
-                .arg(file, rows, no),
+                           "Oui : les copier. %3")
+                .arg(file, rows, choices),
             ui::Attention, ui::Buttons::YesNoCancel);
         if (answer == ui::Answer::Yes) {
             QGuiApplication::clipboard()->setText(unwrittenForClipboard());
