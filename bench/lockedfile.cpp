@@ -9,16 +9,16 @@
 // for the texts the file refused, the second lets them go); each step is timed on the
 // window thread. Then the lock goes, the window opens again and one walk writes what is
 // typed. Last, the grid's cells are saved under the lock: one wait, then the failure.
+#include "QuietDialogs.h"
+#include "core/definitions/DefinitionsModel.h"
+#include "core/startup/Globals.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/GridFile.h"
 #include "core/storage/Schema.h"
-#include "core/startup/Globals.h"
-#include "QuietDialogs.h"
 #include "ui/Forms.h"
 #include "ui/Seams.h"
 #include "windows/definitions/DefinitionsGrid.h"
 #include "windows/definitions/FrmDef.h"
-#include "core/definitions/DefinitionsModel.h"
 
 #include <QApplication>
 #include <QFile>
