@@ -103,6 +103,7 @@ bench)
     "$build/bench/vorane-bench" "$build/data/crucidic.don"
     "$build/bench/vorane-figures" "$build/data"
     "$build/bench/vorane-bench-crossings" "$build/data/crucidic.don"
+    "$build/bench/vorane-bench-lock"
     ;;
 deb)
     build_targets "$build" vorane vorane-mkdata vorane_data vorane_appicons

@@ -55,6 +55,20 @@ void writeBackPendingDefinitions()
         definitions->writeBackPending();
 }
 
+bool definitionsLetProgramEnd()
+{
+    frmDef *definitions = ui::loaded<frmDef>();
+    return !definitions || definitions->beforeProgramEnds();
+}
+
+std::optional<std::pair<QString, QString>> shownDefinitions(const QString &gridFile, const QString &lineBreak)
+{
+    frmDef *definitions = ui::loaded<frmDef>();
+    if (!definitions || !definitions->holds(gridFile))
+        return std::nullopt;
+    return definitions->shownBlocks(lineBreak);
+}
+
 void showWordSearch()
 {
     ui::show<frmMot>();

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 namespace vorane::handover {
 
@@ -31,6 +33,13 @@ void showMenu();
 
 // Quit, printing and export: a definition being typed is written back first.
 void writeBackPendingDefinitions();
+
+// Quit: the definition being typed is written back and refused ones tried again; false
+// when definitions the file still refuses keep the program open (the user was told).
+bool definitionsLetProgramEnd();
+// The printed blocks of the definitions as the definitions window shows them, when it is
+// open on that grid file (texts the file refused so far included); none otherwise.
+std::optional<std::pair<QString, QString>> shownDefinitions(const QString &gridFile, const QString &lineBreak);
 
 // The windows the menu and the grid window's tools open.
 void showWordSearch();

@@ -12,12 +12,19 @@
 #include "ui/Messages.h"
 #include "ui/Paper.h"
 #include "windows/definitions/DefinitionsGrid.h"
+#include "windows/HandOver.h"
 #include "windows/definitions/FrmDef.h"
 #include "windows/startup/FrmMenu.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -201,6 +208,7 @@ private slots:
     // editing in the grids
     void labelColumnReadOnly();
     void columnWidths();
+    void labelsShowWhole();
     void clickThenTypeAtOnce_data();
     void clickThenTypeAtOnce();
     void writeBackOnRowChange();
@@ -230,7 +238,14 @@ private slots:
     void secondCloseDiscards_data();
     void secondCloseDiscards();
     void vanishedFile();
+    void replacedFile_data();
     void replacedFile();
+    void lockedFileGivesUpAtOnce();
+    void failureAfterSuccessToldAgain();
+    void retriedWhenTheWindowComesBack();
+    void quitWithRefusedDefinition();
+    void surplusTextKeptByTheFirstTrim();
+    void printAndExportShowPendingTexts();
     void missingTable();
 
 private:
@@ -423,7 +438,7 @@ void DefinitionsTests::closingTrims()
     QFETCH(bool, firstTrimRan);
     QFETCH(int, left);
     const QString path = useGrid(*m_dir, 7, 7);
-    fillTable(path, schema::DefH, 47);
+    fillTable(path, schema::DefH, 47, QStringLiteral("d"), QList<int>{1, 2, 3}); // the surplus holds no text
 
     frmDef *w = openWindow();
     if (firstTrimRan)
@@ -459,10 +474,24 @@ void DefinitionsTests::newRowLineRemovedAtClose()
     QCOMPARE(countOf(path, schema::DefH), 10);
     QCOMPARE(countOf(path, schema::DefV), 9);
 
-    if (byFermer)
-        QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
-    else
-        w->close();
+    // Text the trim would delete is named first, once, and the window stays.
+    auto closeOnce = [&] {
+        if (byFermer)
+            QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
+        else
+            w->close();
+    };
+    closeOnce();
+    QVERIFY(ui::loaded<frmDef>());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.last().title, ui::Attention);
+    QVERIFY2(m_dialogs->shown.last().text.contains(QStringLiteral("horizontales 10 ; verticales 9")), qPrintable(m_dialogs->shown.last().text));
+    QCOMPARE(countOf(path, schema::DefH), 10);
+    QCOMPARE(countOf(path, schema::DefV), 9);
+
+    closeOnce();
+    QVERIFY(!ui::loaded<frmDef>());
+    QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(countOf(path, schema::DefH), 9);
     QCOMPARE(countOf(path, schema::DefV), 8);
     QVERIFY(!definitionsOf(path, schema::DefH).contains(QStringLiteral("Ligne de trop")));
@@ -504,19 +533,63 @@ void DefinitionsTests::columnWidths()
     }
 }
 
+// Every label of the narrow N° column shows whole: two digits ink both halves of the
+// cell, within the cell, at the window's type or smaller.
+void DefinitionsTests::labelsShowWhole()
+{
+    useGrid(*m_dir, 28, 25);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    for (DefinitionsGrid *grid : {grid1(w), grid2(w)}) {
+        QAbstractItemModel *model = grid->model();
+        for (int row = 0; row + 1 < model->rowCount(); ++row) {
+            const QModelIndex cell = model->index(row, 0);
+            const QString label = cell.data().toString();
+            QImage image(grid->columnWidth(0), grid->rowHeight(row), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QStyleOptionViewItem option;
+            option.initFrom(grid->viewport());
+            option.font = grid->font();
+            option.rect = image.rect();
+            option.state &= ~QStyle::State_Selected;
+            option.palette.setColor(QPalette::Text, Qt::black);
+            {
+                QPainter painter(&image);
+                grid->itemDelegate()->paint(&painter, option, cell);
+            }
+            const QFont fitted = DefinitionsDelegate::fittedLabelFont(grid->font(), label, image.width() - 2);
+            QVERIFY2(QFontMetrics(fitted).horizontalAdvance(label) <= image.width() - 2, qPrintable(label));
+            QVERIFY(QFontInfo(fitted).pixelSize() <= QFontInfo(grid->font()).pixelSize());
+            // Columns of the cell holding ink.
+            QList<bool> inked(image.width(), false);
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < image.height(); ++y)
+                    inked[x] = inked[x] || qGray(image.pixel(x, y)) < 128;
+            const int half = image.width() / 2;
+            QVERIFY2(inked.contains(true), qPrintable(label));
+            if (label.size() == 2)
+                QVERIFY2(inked.mid(0, half).contains(true) && inked.mid(half).contains(true), qPrintable(label));
+            QVERIFY2(!inked.first() && !inked.last(), qPrintable(label));
+        }
+    }
+}
+
 // Where the user clicks on the current row before typing at once; nothing typed is lost,
 // not even the letters typed within a double-click interval of the click.
 void DefinitionsTests::clickThenTypeAtOnce_data()
 {
+    QTest::addColumn<int>("from"); // the current row before the click
     QTest::addColumn<int>("column"); // -1: the record selector
     QTest::addColumn<QString>("stored");
-    QTest::newRow("the current definition: caret where the click was") << 1 << QStringLiteral("d3Abcd");
-    QTest::newRow("the label cell: the definition is typed over") << 0 << QStringLiteral("Abcd");
-    QTest::newRow("the record selector: the definition is typed over") << -1 << QStringLiteral("Abcd");
+    QTest::newRow("the current definition: caret where the click was") << 2 << 1 << QStringLiteral("d3Abcd");
+    QTest::newRow("another row's definition: caret where the click was") << 5 << 1 << QStringLiteral("d3Abcd");
+    QTest::newRow("the label cell: the definition is typed over") << 2 << 0 << QStringLiteral("Abcd");
+    QTest::newRow("the record selector: the definition is typed over") << 2 << -1 << QStringLiteral("Abcd");
 }
 
 void DefinitionsTests::clickThenTypeAtOnce()
 {
+    QFETCH(int, from);
     QFETCH(int, column);
     QFETCH(QString, stored);
     const QString path = useGrid(*m_dir, 7, 7);
@@ -525,7 +598,7 @@ void DefinitionsTests::clickThenTypeAtOnce()
     ui::OneShot::advance(200);
     QVERIFY(QTest::qWaitForWindowActive(w));
     DefinitionsGrid *grid = grid1(w);
-    leaveTo(grid, 2);
+    leaveTo(grid, from);
     grid->setFocus();
 
     const QModelIndex cell = grid->model()->index(2, std::max(column, 0));
@@ -846,9 +919,8 @@ void DefinitionsTests::printedPageHoldsEveryDefinition()
 void DefinitionsTests::trimsWithOwnGridSize()
 {
     const QString first = useGrid(*m_dir, 7, 7, QStringLiteral("a.mdb"));
+    test::execOn(first, QStringLiteral("INSERT INTO DefH (\"N°\") VALUES ('29')"));
     frmDef *w = openWindow();
-    QVERIFY(test::typeDefinition(grid1(w), 28, QStringLiteral("Ajoutée"))); // the new-row line
-    grid1(w)->commitOpenEdit();
 
     // Another grid is opened meanwhile; the window still trims its own file with its own size.
     useGrid(*m_dir, 12, 9, QStringLiteral("b.mdb"));
@@ -896,8 +968,12 @@ void DefinitionsTests::showForAnotherFileRebinds()
     leaveTo(grid1(old), 0);
     QVERIFY(test::typeDefinition(grid1(old), 2, QStringLiteral("En cours")));
 
-    // The user closed grid a and opened grid b, then asks for the definitions again.
+    // The user closed grid a and opened grid b, then asks for the definitions again: the
+    // line typed beyond grid a's size is named first, and the window stays once.
     const QString second = useGrid(*m_dir, 12, 9, QStringLiteral("b.mdb"));
+    QCOMPARE(frmDef::showFor(globals().GridFilePath), old);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY(m_dialogs->shown.last().text.contains(QStringLiteral("horizontales 8")));
     frmDef *w = frmDef::showFor(globals().GridFilePath);
     QCOMPARE(w->gridFile(), second);
     QVERIFY(w != old);
@@ -956,7 +1032,7 @@ void DefinitionsTests::refusedDefinitionKeptUntilWritten()
     leaveTo(grid2(w), 4);
     QCOMPARE(errorsShown(), 1);
     QVERIFY(m_dialogs->shown.last().text.contains(QDir::toNativeSeparators(path)));
-    QVERIFY(m_dialogs->shown.last().text.endsWith(fileproblems::reasonText(reason)));
+    QVERIFY(m_dialogs->shown.last().text.contains(fileproblems::reasonText(reason) + QStringLiteral("\nLe texte tapé reste affiché")));
     QCOMPARE(definitionsOf(path, schema::DefH).join(QString()), QString());
     QCOMPARE(w->horizontalModel()->data(w->horizontalModel()->index(1, 1)).toString(), QStringLiteral("Refusée"));
 
@@ -1014,6 +1090,8 @@ void DefinitionsTests::secondCloseDiscards()
     QCOMPARE(definitionsOf(path, schema::DefH).join(QString()), QString());
 }
 
+// A file deleted while the window holds it: nothing can be written there, nothing is
+// promised; at closing the texts can be copied away, or the window kept.
 void DefinitionsTests::vanishedFile()
 {
     const QString path = useGrid(*m_dir, 7, 7);
@@ -1024,32 +1102,236 @@ void DefinitionsTests::vanishedFile()
 
     leaveTo(grid1(w), 1);
     QCOMPARE(errorsShown(), 1);
-    QVERIFY(m_dialogs->shown.last().text.endsWith(fileproblems::reasonText(FileProblem::Gone)));
+    QVERIFY(m_dialogs->shown.last().text.contains(fileproblems::reasonText(FileProblem::Gone)));
+    QVERIFY(!m_dialogs->shown.last().text.contains(QStringLiteral("dès que")));
     // The new-row line cannot add a record to a file that is gone; that was said already.
     QVERIFY(test::typeDefinition(grid1(w), 7, QStringLiteral("Nouvelle")));
     grid1(w)->commitOpenEdit();
     QCOMPARE(errorsShown(), 1);
     QCOMPARE(w->horizontalModel()->recordCount(), 7);
+
+    m_dialogs->answers = {ui::Answer::Cancel, ui::Answer::Yes};
     QVERIFY(!w->close());
+    QCOMPARE(m_dialogs->shown.last().buttons, ui::Buttons::YesNoCancel);
+    QVERIFY(m_dialogs->shown.last().text.contains(QStringLiteral("horizontales 1")));
+    QCOMPARE(w->horizontalModel()->data(w->horizontalModel()->index(0, 1)).toString(), QStringLiteral("Sans fichier"));
     QVERIFY(w->close());
     QVERIFY(!ui::loaded<frmDef>());
-    QCOMPARE(errorsShown(), 2);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("HORIZONTALEMENT:\n1 - Sans fichier"));
 }
 
 // A grid file replaced on disk while the window holds it: the definition is not written
-// into the old file that nobody sees any more, and the reason says so.
+// into the old file that nobody sees any more; the user is asked whether it goes into the
+// file now bearing the name, and closing never lets it go without a word.
+void DefinitionsTests::replacedFile_data()
+{
+    QTest::addColumn<QList<ui::Answer>>("answers"); // at the failed write, then at each close
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<int>("questions");
+
+    QTest::newRow("written at once into the new file") << QList<ui::Answer>{ui::Answer::Yes} << true << 1;
+    QTest::newRow("not now, then written at closing") << QList<ui::Answer>{ui::Answer::No, ui::Answer::Yes} << true << 2;
+    QTest::newRow("kept open, then let go knowingly")
+        << QList<ui::Answer>{ui::Answer::No, ui::Answer::Cancel, ui::Answer::No} << false << 3;
+}
+
 void DefinitionsTests::replacedFile()
 {
+    QFETCH(QList<ui::Answer>, answers);
+    QFETCH(bool, written);
+    QFETCH(int, questions);
     const QString path = useGrid(*m_dir, 7, 7);
     const QString other = test::makeGrid(*m_dir, QStringLiteral("autre.mdb"));
+    fillTable(other, schema::DefH, 7, QStringLiteral("autre"));
     frmDef *w = openWindow();
     ui::OneShot::advance(200);
     QVERIFY(QFile::remove(path) && QFile::rename(other, path));
-    QVERIFY(test::typeDefinition(grid1(w), 0, QStringLiteral("Perdue ?")));
-    leaveTo(grid1(w), 1);
+    m_dialogs->answers.assign(answers.cbegin(), answers.cend());
+
+    QVERIFY(test::typeDefinition(grid1(w), 1, QStringLiteral("Gardée")));
+    leaveTo(grid1(w), 3);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.last().buttons, ui::Buttons::YesNoCancel);
+    QVERIFY(m_dialogs->shown.last().text.contains(QStringLiteral("remplacé")));
+    QVERIFY(m_dialogs->shown.last().text.contains(QStringLiteral("horizontales 2")));
+    QVERIFY(!m_dialogs->shown.last().text.contains(QStringLiteral("dès que")));
+    QCoreApplication::processEvents();
+
+    for (int close = 0; close < 3 && ui::loaded<frmDef>(); ++close)
+        QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
+    QVERIFY(!ui::loaded<frmDef>());
+    QCOMPARE(m_dialogs->shown.size(), questions);
+    // The new file gets the text in the same row, and keeps its own other rows.
+    QCOMPARE(definitionAt(path, schema::DefH, 2), written ? QStringLiteral("Gardée") : QStringLiteral("autre2"));
+    QCOMPARE(definitionAt(path, schema::DefH, 3), QStringLiteral("autre3"));
+}
+
+// Another program holds the file: each change of row gives up on the lock at once, after
+// one short wait at most; the user hears it once, the texts stay shown, and they are written
+// at the first change of row after the lock is gone.
+void DefinitionsTests::lockedFileGivesUpAtOnce()
+{
+    const QString path = useGrid(*m_dir, 10, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    for (DataControl *table : {w->Data1, w->Data2})
+        QCOMPARE(table->connection()->busyTimeout(), DefinitionsModel::LockWaitMs);
+    auto lift = block(path, w, Obstacle::Lock);
+    QVERIFY(lift);
+    for (DataControl *table : {w->Data1, w->Data2})
+        table->connection()->setBusyTimeout(DefinitionsModel::LockWaitMs);
+    int waits = 0;
+    fileproblems::setLockWaitNotifier([&waits](bool waiting) { waits += waiting ? 1 : 0; });
+
+    for (int row = 0; row < 9; ++row) {
+        QVERIFY(test::typeDefinition(grid1(w), row, QStringLiteral("Ligne %1").arg(row + 1)));
+        leaveTo(grid1(w), row + 1);
+    }
+    fileproblems::setLockWaitNotifier(nullptr);
+    // Nine changes of row with a text each: at most one wait each, the rest given up at once.
+    QVERIFY2(waits <= 9, qPrintable(QString::number(waits)));
     QCOMPARE(errorsShown(), 1);
-    QVERIFY(m_dialogs->shown.last().text.endsWith(fileproblems::reasonText(FileProblem::Replaced)));
-    QVERIFY(!m_dialogs->shown.last().text.contains(QStringLiteral("lecture seule")));
+    QVERIFY(m_dialogs->shown.last().text.contains(fileproblems::reasonText(FileProblem::InUse)));
+    QVERIFY(m_dialogs->shown.last().text.contains(QStringLiteral("reste affiché")));
+    QCOMPARE(w->horizontalModel()->unwrittenLabels().size(), 9);
+    QCOMPARE(w->horizontalModel()->data(w->horizontalModel()->index(4, 1)).toString(), QStringLiteral("Ligne 5"));
+
+    lift();
+    leaveTo(grid1(w), 0);
+    QCOMPARE(w->horizontalModel()->unwrittenLabels(), QStringList());
+    QCOMPARE(definitionsOf(path, schema::DefH).mid(0, 9).join(QLatin1Char(',')),
+             QStringLiteral("Ligne 1,Ligne 2,Ligne 3,Ligne 4,Ligne 5,Ligne 6,Ligne 7,Ligne 8,Ligne 9"));
+    QCOMPARE(errorsShown(), 1);
+}
+
+// The same cause is told again once the file has taken a change in between.
+void DefinitionsTests::failureAfterSuccessToldAgain()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    auto lift = block(path, w, Obstacle::Refusal);
+    QVERIFY(test::typeDefinition(grid1(w), 1, QStringLiteral("Première")));
+    leaveTo(grid1(w), 2);
+    QVERIFY(test::typeDefinition(grid1(w), 2, QStringLiteral("Encore refusée")));
+    leaveTo(grid1(w), 3);
+    QCOMPARE(errorsShown(), 1);
+
+    lift();
+    leaveTo(grid1(w), 4);
+    QCOMPARE(definitionAt(path, schema::DefH, 3), QStringLiteral("Encore refusée"));
+
+    lift = block(path, w, Obstacle::Refusal);
+    QVERIFY(test::typeDefinition(grid1(w), 4, QStringLiteral("Refusée de nouveau")));
+    leaveTo(grid1(w), 5);
+    QCOMPARE(errorsShown(), 2);
+    lift();
+}
+
+// The obstacle went while the user was elsewhere: coming back to the window writes.
+void DefinitionsTests::retriedWhenTheWindowComesBack()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    auto lift = block(path, w, Obstacle::ReadOnly);
+    QVERIFY(test::typeDefinition(grid2(w), 2, QStringLiteral("Colonne C")));
+    leaveTo(grid2(w), 3);
+    QCOMPARE(errorsShown(), 1);
+    lift();
+    QCOMPARE(definitionAt(path, schema::DefV, 3), QString());
+
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QEvent activated(QEvent::ActivationChange);
+    QApplication::sendEvent(w, &activated);
+    QCOMPARE(definitionAt(path, schema::DefV, 3), QStringLiteral("Colonne C"));
+    QCOMPARE(errorsShown(), 1);
+}
+
+// Quit from the menu with a definition the file refuses: said once, the program stays; the
+// second Quit ends it. A definition the file takes at that moment is written and ends it.
+void DefinitionsTests::quitWithRefusedDefinition()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    int ended = 0;
+    ui::setEndProgram([&ended] { ++ended; });
+    auto lift = block(path, w, Obstacle::ReadOnly);
+    QVERIFY(test::typeDefinition(grid1(w), 2, QStringLiteral("Pas encore écrite")));
+
+    frmMenu *menu = ui::load<frmMenu>();
+    menu->quit();
+    QCOMPARE(ended, 0);
+    QCOMPARE(errorsShown(), 1);
+    QVERIFY2(m_dialogs->shown.last().text.contains(QStringLiteral("horizontales 3")), qPrintable(m_dialogs->shown.last().text));
+    QVERIFY(m_dialogs->shown.last().text.contains(QStringLiteral("Quittez de nouveau")));
+    QVERIFY(ui::loaded<frmDef>());
+
+    // The obstacle gone, Quit writes it and ends.
+    lift();
+    menu->quit();
+    QCOMPARE(ended, 1);
+    QCOMPARE(definitionAt(path, schema::DefH, 3), QStringLiteral("Pas encore écrite"));
+    QCOMPARE(errorsShown(), 1);
+
+    // Told once: a second Quit lets a refused text go.
+    lift = block(path, w, Obstacle::ReadOnly);
+    QVERIFY(test::typeDefinition(grid1(w), 4, QStringLiteral("Abandonnée")));
+    menu->quit();
+    QCOMPARE(ended, 1);
+    menu->quit();
+    QCOMPARE(ended, 2);
+    ui::setEndProgram({});
+    lift();
+}
+
+// Text left beyond the grid's size (a Quit right after typing on the new-row line): the
+// first trim keeps it and names it; the records without text are trimmed as always.
+void DefinitionsTests::surplusTextKeptByTheFirstTrim()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    setDefinition(path, schema::DefH, 9, QStringLiteral("Restée au-delà"));
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.last().title, ui::Attention);
+    QVERIFY2(m_dialogs->shown.last().text.contains(QStringLiteral("horizontales 9")), qPrintable(m_dialogs->shown.last().text));
+    QCOMPARE(countOf(path, schema::DefH), 28);
+    QCOMPARE(countOf(path, schema::DefV), 7);
+
+    // Said already: closing trims as it always does.
+    QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
+    QVERIFY(!ui::loaded<frmDef>());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(countOf(path, schema::DefH), 7);
+}
+
+// The page and the export carry what the grids show, texts the file refused included.
+void DefinitionsTests::printAndExportShowPendingTexts()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    setDefinition(path, schema::DefH, 1, QStringLiteral("Dans le fichier"));
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    auto lift = block(path, w, Obstacle::Lock);
+    QVERIFY(lift);
+    QVERIFY(test::typeDefinition(grid1(w), 1, QStringLiteral("Refusée")));
+    leaveTo(grid1(w), 2);
+    QVERIFY(test::typeDefinition(grid2(w), 0, QStringLiteral("En cours de frappe")));
+
+    const auto shown = handover::shownDefinitions(path, QStringLiteral("\n"));
+    QVERIFY(shown);
+    QCOMPARE(shown->first, QStringLiteral("  HORIZONTALEMENT:\n  \n  1 - Dans le fichier\n  2 - Refusée"));
+    QCOMPARE(shown->second, QStringLiteral("  VERTICALEMENT:\n  \n  A - En cours de frappe"));
+    QVERIFY(!handover::shownDefinitions(m_dir->filePath(QStringLiteral("autre.mdb")), QStringLiteral("\n")));
+
+    m_dialogs->printToPdf = m_dir->filePath(QStringLiteral("page.pdf"));
+    QTest::mouseClick(w->cmdImprimer, Qt::LeftButton);
+    QCOMPARE(w->Label10->text(), block(QStringLiteral("  HORIZONTALEMENT:"), {QStringLiteral("1 - Dans le fichier"), QStringLiteral("2 - Refusée")}));
+    ui::OneShot::advance(frmDef::RestoreDelayMs);
+    lift();
 }
 
 void DefinitionsTests::missingTable()

@@ -785,8 +785,34 @@ void MultiWindowTests::briefLockByAnotherConnectionIsWaitedFor()
     lock.join();
     QVERIFY(lock.released());
 
+    // The grid window waits the lock out. The definitions window does not wait (a change of
+    // row must never freeze it): it says once that the file is in use and keeps the text,
+    // which the next change of row or close writes once the lock is gone.
+    const bool definitions = action != LockedAction::Save && action != LockedAction::QuitOui;
+    int errors = 0;
+    for (const test::ScriptedDialogs::Shown &shown : dialogs.shown) {
+        if (shown.title != ui::Erreur)
+            continue;
+        ++errors;
+        QVERIFY2(definitions && shown.text.contains(fileproblems::reasonText(FileProblem::InUse)), qPrintable(shown.text));
+    }
+    QVERIFY(errors <= 1);
+    if (action == LockedAction::DefinitionWriteBack)
+        defs->DBGrid1->setCurrentIndex(defs->DBGrid1->model()->index(1, 1));
+    if (action == LockedAction::DefinitionsFirstTrim || (action == LockedAction::DefinitionsClose && ui::loaded<frmDef>())) {
+        // Closing again, now that the lock is gone (the first close named the line typed
+        // beyond the grid's size and kept the window).
+        ui::loaded<frmDef>()->cmdFermer->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    // The window closes while the test still answers its messages.
+    for (int close = 0; close < 2 && ui::loaded<frmDef>(); ++close)
+        ui::loaded<frmDef>()->cmdFermer->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ui::loaded<frmDef>());
     for (const test::ScriptedDialogs::Shown &shown : dialogs.shown)
-        QVERIFY2(shown.title != ui::Erreur, qPrintable(shown.text));
+        if (shown.title == ui::Erreur)
+            QVERIFY2(shown.text.contains(fileproblems::reasonText(FileProblem::InUse)), qPrintable(shown.text));
     const QStringList cells = storedCells(path);
     if (action == LockedAction::Save || action == LockedAction::QuitOui) {
         // The save came after the other write, and so has the last word.

@@ -30,6 +30,7 @@ private slots:
     void writeBack();
     void pendingValueNotWrittenPastEnd();
     void failedWriteBackStaysOnItsRecord();
+    void keptValuesWrittenTogetherOrOneByOne();
     void unchangedValueWritesNothing();
     void emptyStoredAsEmptyText_data();
     void emptyStoredAsEmptyText();
@@ -169,6 +170,36 @@ void DataControlTests::pendingValueNotWrittenPastEnd()
     QVERIFY(!control.hasPendingValue());
     QVERIFY(control.unload());
     QCOMPARE(test::columnOn(path, QStringLiteral("SELECT \"N ligne\" FROM Parametres")), QStringList{QStringLiteral("7")});
+}
+
+// Values kept while the file refused them are written together once it takes them; one
+// that the file still refuses on its own does not hold the others back.
+void DataControlTests::keptValuesWrittenTogetherOrOneByOne()
+{
+    const QString path = test::makeGrid(m_dir);
+    QVERIFY(test::execOn(path, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Cases "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    DataControl cases(schema::Cases);
+    cases.setDatabaseName(path);
+    QVERIFY(cases.open());
+    for (const QString &letter : {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}) {
+        cases.setValue(schema::TextField, letter);
+        QVERIFY(!cases.moveNext());
+    }
+    QCOMPARE(cases.pendingPositions(), (QList<int>{0, 1, 2}));
+
+    // Only the first record is still refused: the two others are written.
+    QVERIFY(test::execOn(path, QStringLiteral("DROP TRIGGER refuse")));
+    QVERIFY(test::execOn(path, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON Cases WHEN OLD.rowid = 1 "
+                                              "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    QVERIFY(!cases.writeBack());
+    QCOMPARE(cases.pendingPositions(), QList<int>{0});
+    QCOMPARE(test::casesOn(path).mid(0, 3), (QStringList{QString(), QStringLiteral("Y"), QStringLiteral("Z")}));
+
+    QVERIFY(test::execOn(path, QStringLiteral("DROP TRIGGER refuse")));
+    QVERIFY(cases.writeBack());
+    QVERIFY(!cases.hasPendingValue());
+    QCOMPARE(test::casesOn(path).mid(0, 3), (QStringList{QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}));
 }
 
 // A value the file refused belongs to its record: it must not follow the cursor onto the

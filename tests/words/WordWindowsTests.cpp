@@ -501,6 +501,14 @@ void WordWindowsTests::motDictionaryPutRightLater()
     QTest::mouseClick(window->cmdRecherche, Qt::LeftButton);
     QCOMPARE(listed(window->List1), (QStringList{"ABC", "aXe"}));
     QCOMPARE(m_dialogs->shown.size(), 1);
+
+    // Broken again after that good read: a new failure, told again, and the list emptied.
+    makeBrokenDictionary(*m_dir, QStringLiteral("not a database"));
+    putLetter(window, 1, QLatin1Char('A'));
+    QTest::mouseClick(window->cmdRecherche, Qt::LeftButton);
+    QTRY_COMPARE(m_dialogs->shown.size(), 2);
+    QCOMPARE(m_dialogs->shown[1].title, ui::Erreur);
+    QCOMPARE(window->ResultList->rowCount(), 0);
 }
 
 void WordWindowsTests::motSingleModelessInstance()

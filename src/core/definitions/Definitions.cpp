@@ -23,14 +23,24 @@ Status TrimDefinitions(DataControl &table, int keep)
 
 QString printedBlock(DataControl &table, const QString &heading, const QString &definitionField, const QString &lineBreak)
 {
-    QString block = heading + lineBreak + QStringLiteral("  ");
+    QList<LabelledDefinition> rows;
     table.moveFirst();
     for (int lines = 0; lines < MaxPrintedLines && !table.eof(); ++lines) {
-        const QString definition = table.value(definitionField);
-        if (definition.isEmpty())
+        rows.append({table.value(schema::LabelField), table.value(definitionField)});
+        if (rows.last().definition.isEmpty())
             break;
-        block += lineBreak + QStringLiteral("  ") + table.value(schema::LabelField) + QStringLiteral(" - ") + definition;
         table.moveNext();
+    }
+    return printedBlock(rows, heading, lineBreak);
+}
+
+QString printedBlock(const QList<LabelledDefinition> &rows, const QString &heading, const QString &lineBreak)
+{
+    QString block = heading + lineBreak + QStringLiteral("  ");
+    for (int line = 0; line < MaxPrintedLines && line < rows.size(); ++line) {
+        if (rows[line].definition.isEmpty())
+            break;
+        block += lineBreak + QStringLiteral("  ") + rows[line].label + QStringLiteral(" - ") + rows[line].definition;
     }
     return block;
 }

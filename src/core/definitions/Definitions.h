@@ -4,6 +4,7 @@
 #include "core/storage/DataControl.h"
 #include "core/storage/Status.h"
 
+#include <QList>
 #include <QString>
 
 namespace vorane::definitions {
@@ -20,6 +21,14 @@ Status TrimDefinitions(DataControl &table, int keep);
 // "  <N°> - <definition>" per record from the first, at most 28, stopping at the first
 // empty definition or the end of the table. Lines are joined with lineBreak.
 QString printedBlock(DataControl &table, const QString &heading, const QString &definitionField, const QString &lineBreak);
+
+// One record of a definitions table as the window shows it.
+struct LabelledDefinition {
+    QString label;
+    QString definition;
+};
+// The same block from rows already read, in stored order.
+QString printedBlock(const QList<LabelledDefinition> &rows, const QString &heading, const QString &lineBreak);
 
 // Where the definition begins in a line "  <N°> - <definition>" of a printed block: the
 // length of "  <N°> - ". 0 for the heading and the line of two spaces.

@@ -121,6 +121,8 @@ Status DefinitionsModel::open(const QString &path)
         opened = gridfile::checkTables(*m_table->connection(), {m_table->recordSource()});
     if (!opened)
         m_table->unload();
+    else
+        m_table->connection()->setBusyTimeout(LockWaitMs);
     const Status read = reload();
     return opened ? read : opened;
 }
@@ -194,6 +196,10 @@ Status DefinitionsModel::setCurrentRow(int row)
     // A change of row is also when definitions the file refused before are tried again.
     if (Status retried = m_table->writeBack(); moved && !retried)
         moved = retried;
+    // With nothing left to write, a record that could not be read (a file locked by
+    // another program) costs nothing: the rows are shown from what was read before.
+    if (!moved && !m_table->hasPendingValue() && moved.problem == FileProblem::InUse)
+        moved = Status::success();
     announceMove(from);
     return moved;
 }
@@ -244,11 +250,85 @@ Status DefinitionsModel::unload()
     return unloaded;
 }
 
+QList<definitions::LabelledDefinition> DefinitionsModel::shownRows() const
+{
+    QList<definitions::LabelledDefinition> rows;
+    for (const Row &row : m_rows)
+        rows.append({row.label, row.definition});
+    return rows;
+}
+
+QStringList DefinitionsModel::filledBeyond(int keep) const
+{
+    QStringList labels;
+    for (int position = std::max(keep, 0); position < recordCount(); ++position)
+        if (!m_rows[position].definition.trimmed().isEmpty())
+            labels << labelOf(position);
+    return labels;
+}
+
+QString DefinitionsModel::labelOf(int position) const
+{
+    const QString label = position < recordCount() ? m_rows[position].label.trimmed() : QString();
+    return label.isEmpty() ? QString::number(position + 1) : label;
+}
+
+Status DefinitionsModel::reopenAt(const QString &path)
+{
+    // The texts still to write, by position: they go to the same rows of the file now there.
+    QList<std::pair<int, QString>> unwritten;
+    for (int position : m_table->pendingPositions())
+        if (position < recordCount())
+            unwritten.append({position, m_rows[position].definition});
+    {
+        // A file there that is no grid file, or that cannot be written, is left alone and
+        // the texts stay shown.
+        DataControl there(m_table->recordSource());
+        there.setDatabaseName(path);
+        Status usableThere = there.open();
+        if (usableThere)
+            usableThere = gridfile::checkTables(*there.connection(), {there.recordSource()});
+        if (usableThere)
+            usableThere = there.connection()->writeObstacle();
+        if (!usableThere)
+            return usableThere;
+    }
+    if (const Status opened = open(path); !opened)
+        return opened;
+    Status written = Status::success();
+    for (const auto &[position, text] : unwritten) {
+        if (position >= m_table->recordCount()) {
+            // The file there holds fewer records: the text goes to a record added at the end.
+            if (Status added = m_table->addRecord({{m_definitionField, text}}); written && !added)
+                written = added;
+            continue;
+        }
+        if (Status moved = moveTo(position); written && !moved)
+            written = moved;
+        if (m_table->position() == position)
+            m_table->setValue(m_definitionField, text);
+    }
+    if (Status flushed = m_table->writeBack(); written && !flushed)
+        written = flushed;
+    if (Status first = moveTo(0); written && !first)
+        written = first;
+    const Status read = reload();
+    return written ? read : written;
+}
+
+QList<definitions::LabelledDefinition> DefinitionsModel::unwrittenRows() const
+{
+    QList<definitions::LabelledDefinition> rows;
+    for (int position : m_table->pendingPositions())
+        rows.append({labelOf(position), position < recordCount() ? m_rows[position].definition : QString()});
+    return rows;
+}
+
 QStringList DefinitionsModel::unwrittenLabels() const
 {
     QStringList labels;
     for (int position : m_table->pendingPositions())
-        labels << (position < recordCount() ? m_rows[position].label : QString::number(position + 1));
+        labels << labelOf(position);
     return labels;
 }
 

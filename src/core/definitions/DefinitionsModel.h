@@ -11,6 +11,7 @@
 // removed through the model, only by trimming.
 #pragma once
 
+#include "core/definitions/Definitions.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/GridFile.h"
 #include "core/storage/Status.h"
@@ -65,6 +66,23 @@ public:
     // The labels (N°) of the rows whose definitions the file refused so far: they stay
     // shown and are tried again at each change of row and at closing.
     QStringList unwrittenLabels() const;
+    // Those rows' labels with the texts they show.
+    QList<definitions::LabelledDefinition> unwrittenRows() const;
+    // What every record shows, refused definitions included.
+    QList<definitions::LabelledDefinition> shownRows() const;
+    // The labels of the records after the first `keep` that hold a definition: a trim to
+    // `keep` would delete their text.
+    QStringList filledBeyond(int keep) const;
+    // Binds the model to the file now found at `path` (the one it held was replaced), and
+    // writes there the definitions the old file refused, each into the record at the same
+    // place. When that file cannot be read, they stay shown and pending nowhere.
+    Status reopenAt(const QString &path);
+    // How many changes reached the file through this model so far.
+    int writesDone() const { return m_table->writesDone(); }
+
+    // How long a definitions write waits for a file another program holds, before the
+    // text is kept for the next try: short, the window must not freeze.
+    static constexpr int LockWaitMs = 40;
     // Call after the cursor was moved by someone else (the printed blocks walk it).
     void cursorMovedElsewhere();
 
@@ -85,6 +103,7 @@ private:
     Status addFromNewRowLine(const QString &text);
     Status trimInOneTransaction(int keep);
     void announceMove(int from);
+    QString labelOf(int position) const;
 
     std::unique_ptr<DataControl> m_table;
     QString m_definitionField;

@@ -78,6 +78,7 @@ Status Connection::open(const QString &path, Mode mode)
 
     m_name = QStringLiteral("vorane-%1").arg(++connectionCounter);
     m_busyTimeoutMs = s_defaultBusyTimeoutMs;
+    m_lockRunOut.invalidate();
     m_path = path;
     m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     m_db.setDatabaseName(path);
@@ -123,15 +124,23 @@ void Connection::setBusyTimeout(int milliseconds)
 bool Connection::exec(QSqlQuery &query, const QString &sql)
 {
     auto run = [&] { return sql.isEmpty() ? query.exec() : query.exec(sql); };
+    auto locked = [&] { return fileproblems::classify(QString(), {}, query.lastError()) == FileProblem::InUse; };
     // First without waiting, so that a wait is known to be one and can be shown.
     applyBusyTimeout(0);
     bool done = run();
-    if (!done && m_busyTimeoutMs > 0 && fileproblems::classify(QString(), {}, query.lastError()) == FileProblem::InUse) {
+    // One wait per step: right after a wait has run out, the statements that follow give up
+    // at once, so that a step made of many statements never waits more than once.
+    const bool waitedInVain = m_lockRunOut.isValid() && !m_lockRunOut.hasExpired(LockRunOutMemoryMs);
+    if (!done && m_busyTimeoutMs > 0 && !waitedInVain && locked()) {
         fileproblems::notifyLockWait(true);
         applyBusyTimeout(m_busyTimeoutMs);
         done = run();
         fileproblems::notifyLockWait(false);
+        if (!done && locked())
+            m_lockRunOut.start();
     }
+    if (done)
+        m_lockRunOut.invalidate();
     applyBusyTimeout(m_busyTimeoutMs);
     return done;
 }

@@ -4,6 +4,7 @@
 #include "core/storage/FileProblems.h"
 #include "core/storage/Status.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -32,10 +33,12 @@ public:
     const QString &path() const { return m_path; }
 
     // Runs a statement (`sql`, or the prepared one when empty). When another program holds
-    // the file, the wait is announced (the hourglass) and lasts at most the busy timeout.
+    // the file, the wait is announced (the hourglass) and lasts at most the busy timeout;
+    // within a second after a wait ran out, further statements fail at once instead.
     bool exec(QSqlQuery &query, const QString &sql = QString());
     // How long a statement waits for another program's lock (BusyTimeoutMs unless changed).
     void setBusyTimeout(int milliseconds);
+    int busyTimeout() const { return m_busyTimeoutMs; }
 
     // What keeps the file from being written now (gone, replaced, read-only), as a failure;
     // success when nothing does. Checked before writing: SQLite would not notice.
@@ -45,7 +48,9 @@ public:
 
     // True when the file starts with SQLite's header; an empty or foreign file does not.
     static bool looksLikeSqlite(const QString &path);
-    static constexpr int BusyTimeoutMs = 5000;
+    // Under 2 s under the hourglass before a file held by another program is reported.
+    static constexpr int BusyTimeoutMs = 1800;
+    static constexpr int LockRunOutMemoryMs = 1000;
     // The wait given to connections opened from now on (tests shorten it).
     static void setDefaultBusyTimeout(int milliseconds);
 
@@ -57,6 +62,7 @@ private:
     QString m_path;
     fileproblems::FileIdentity m_identity;
     int m_busyTimeoutMs = BusyTimeoutMs;
+    QElapsedTimer m_lockRunOut; // started when a wait for a lock ran out
     static int s_defaultBusyTimeoutMs;
 };
 

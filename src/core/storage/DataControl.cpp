@@ -89,7 +89,7 @@ Status DataControl::loadCurrent()
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(schema::quoted(m_table)));
     query.addBindValue(m_rowIds[m_position]);
-    if (!query.exec())
+    if (!m_connection->exec(query))
         return m_connection->failure(query.lastError());
     if (query.next()) {
         const QSqlRecord record = query.record();
@@ -121,6 +121,7 @@ Status DataControl::writeRecord(qint64 rowId, const QHash<QString, QString> &val
     query.addBindValue(rowId);
     if (!m_connection->exec(query))
         return m_connection->failure(query.lastError());
+    ++m_writes;
     return Status::success();
 }
 
@@ -131,11 +132,19 @@ Status DataControl::writePending(qint64 rowId)
         return Status::success();
     if (Status written = writeRecord(rowId, record->second); !written)
         return written; // kept for the next write-back
+    takeWritten(rowId);
+    return Status::success();
+}
+
+void DataControl::takeWritten(qint64 rowId)
+{
+    const auto record = m_pending.find(rowId);
+    if (record == m_pending.end())
+        return;
     if (rowId == currentRowId())
         for (auto field = record->second.cbegin(); field != record->second.cend(); ++field)
             m_current.insert(field.key(), field.value());
     m_pending.erase(record);
-    return Status::success();
 }
 
 Status DataControl::leaveRecord()
@@ -151,10 +160,27 @@ Status DataControl::writeBack()
     m_editedRow = -1;
     if (!isOpen())
         return Status::success();
-    Status result = Status::success();
     std::vector<qint64> rows;
     for (const auto &entry : m_pending)
         rows.push_back(entry.first);
+    if (rows.size() > 1) {
+        // Several records at once (kept while the file refused them): one commit for all.
+        // A value refused on its own leaves the others to the record-by-record loop below.
+        const Status together = inWriteTransaction(*m_connection, [&] {
+            for (qint64 row : rows)
+                if (Status written = writeRecord(row, m_pending.at(row)); !written)
+                    return written;
+            return Status::success();
+        });
+        if (together) {
+            for (qint64 row : rows)
+                takeWritten(row);
+            return together;
+        }
+        if (together.problem != FileProblem::Other)
+            return together;
+    }
+    Status result = Status::success();
     for (qint64 row : rows) {
         if (Status written = writePending(row); !written) {
             result = written;
@@ -215,6 +241,7 @@ Status DataControl::deleteCurrent()
     query.addBindValue(m_rowIds[m_position]);
     if (!m_connection->exec(query))
         return m_connection->failure(query.lastError());
+    ++m_writes;
     m_pending.erase(m_rowIds[m_position]);
     m_rowIds.erase(m_rowIds.begin() + m_position);
     return loadCurrent();
@@ -246,6 +273,7 @@ Status DataControl::addRecord(const QHash<QString, QString> &values)
     }
     if (!m_connection->exec(query))
         return m_connection->failure(query.lastError());
+    ++m_writes;
     m_rowIds.push_back(query.lastInsertId().toLongLong());
     if (m_position == recordCount() - 1)
         return loadCurrent();

@@ -69,11 +69,15 @@ public:
     Status writeBack();
 
     Connection *connection() { return m_connection.get(); }
+    // How many statements have changed the file through this control so far.
+    int writesDone() const { return m_writes; }
 
 private:
     Status loadCurrent();
     Status writeRecord(qint64 rowId, const QHash<QString, QString> &values);
     Status writePending(qint64 rowId);
+    // The record's pending values have reached the file: they become what it holds.
+    void takeWritten(qint64 rowId);
     Status leaveRecord();
     qint64 currentRowId() const { return eof() ? -1 : m_rowIds[m_position]; }
 
@@ -85,6 +89,7 @@ private:
     QHash<QString, QString> m_current;
     std::map<qint64, QHash<QString, QString>> m_pending; // by row id
     qint64 m_editedRow = -1; // the record that took values since the cursor came to it
+    int m_writes = 0;
 };
 
 } // namespace vorane

@@ -4,10 +4,14 @@
 #include "core/editor/Colours.h"
 #include "ui/Look.h"
 
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace vorane {
 
@@ -15,6 +19,40 @@ QWidget *DefinitionsDelegate::createEditor(QWidget *parent, const QStyleOptionVi
 {
     m_editor = QStyledItemDelegate::createEditor(parent, option, index);
     return m_editor.data();
+}
+
+QFont DefinitionsDelegate::fittedLabelFont(const QFont &font, const QString &text, int width)
+{
+    // From the grid's size down, one pixel at a time, until the label fits whole.
+    QFont fitted = font;
+    int pixels = QFontInfo(font).pixelSize();
+    fitted.setPixelSize(pixels);
+    while (pixels > 1 && QFontMetrics(fitted).horizontalAdvance(text) > width)
+        fitted.setPixelSize(--pixels);
+    return fitted;
+}
+
+void DefinitionsDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    if (index.column() != 0) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    // The label column is narrow: its number is drawn across the whole cell, in letters
+    // small enough to show it whole, where the style would keep margins and cut it.
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    const QWidget *widget = item.widget;
+    QStyle *style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    painter->save();
+    painter->setFont(fittedLabelFont(item.font, text, item.rect.width() - 2));
+    const bool selected = item.state & QStyle::State_Selected;
+    painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->drawText(item.rect, Qt::AlignCenter, text);
+    painter->restore();
 }
 
 void DefinitionsDelegate::commitOpenEditor()
@@ -62,10 +100,11 @@ DefinitionsGrid::DefinitionsGrid(QWidget *parent)
 
 void DefinitionsGrid::mousePressEvent(QMouseEvent *event)
 {
-    const QModelIndex before = currentIndex();
     QTableView::mousePressEvent(event);
+    // A click on any row's definition edits it where the click was, keeping its text: a
+    // key typed next must not replace the whole definition.
     const QModelIndex at = indexAt(event->position().toPoint());
-    if (event->button() != Qt::LeftButton || !at.isValid() || at != before || at != currentIndex()
+    if (event->button() != Qt::LeftButton || !at.isValid() || at != currentIndex()
         || state() == QAbstractItemView::EditingState || !(at.flags() & Qt::ItemIsEditable))
         return;
     if (!edit(at, QAbstractItemView::AllEditTriggers, nullptr))

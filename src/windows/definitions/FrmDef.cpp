@@ -14,10 +14,12 @@
 #include "windows/definitions/DefinitionsGrid.h"
 #include "windows/definitions/DefinitionsPage.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -242,9 +244,15 @@ void frmDef::firstTrim()
     DBGrid1->commitOpenEdit();
     DBGrid2->commitOpenEdit();
     if (m_size) {
-        note(m_model1->trim(m_size->rows));
+        // Records beyond the grid's size that hold a definition are kept for now, and said.
+        const bool keepRows = !m_model1->filledBeyond(m_size->rows).isEmpty();
+        const bool keepColumns = !m_model2->filledBeyond(m_size->columns).isEmpty();
+        tellSurplus(false);
+        if (!keepRows)
+            note(m_model1->trim(m_size->rows));
         note(m_model1->moveFirst());
-        note(m_model2->trim(m_size->columns));
+        if (!keepColumns)
+            note(m_model2->trim(m_size->columns));
         note(m_model2->moveFirst());
     }
     followCursor(DBGrid1, m_model1);
@@ -259,8 +267,10 @@ void frmDef::closeClicked()
     beginAction();
     DBGrid1->commitOpenEdit();
     DBGrid2->commitOpenEdit();
-    trimBoth();
-    close();
+    if (!tellSurplus(true)) {
+        trimBoth();
+        close();
+    }
     endAction();
 }
 
@@ -276,21 +286,27 @@ void frmDef::closeEvent(QCloseEvent *event)
     DBGrid2->commitOpenEdit();
     note(m_model1->writeBack());
     note(m_model2->writeBack());
+    if (tellSurplus(true)) {
+        // Text that the trim would delete: said first, and the window stays.
+        endAction();
+        event->ignore();
+        return;
+    }
     trimBoth();
-    if (!m_unwrittenTold && keepsUnwrittenDefinitions()) {
-        // Told once, and the window stays; closing it again lets them go.
-        m_unwrittenTold = true;
+    if (keepsUnwrittenDefinitions()) {
         const Status why = m_failure.value_or(Status::failure(ErrorCode::SqlFailure, fileproblems::reasonText(FileProblem::Other)));
         m_failure.reset();
         endAction();
-        ui::dialogs().message(this, unwrittenText(why), ui::Erreur, ui::Buttons::Ok);
-        // The trims walked the cursors to the end: the window goes on from the first rows.
-        for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
-            model->moveFirst();
-            followCursor(grid, model);
+        if (!mayLetGoOfUnwritten(Leaving::Closing, why)) {
+            // The trims walked the cursors to the end: the window goes on from the first rows.
+            for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
+                model->moveFirst();
+                followCursor(grid, model);
+            }
+            event->ignore();
+            return;
         }
-        event->ignore();
-        return;
+        beginAction();
     }
     Timer1->setInterval(0);
     Timer2->setInterval(0);
@@ -306,17 +322,192 @@ bool frmDef::keepsUnwrittenDefinitions() const
     return !m_model1->unwrittenLabels().isEmpty() || !m_model2->unwrittenLabels().isEmpty();
 }
 
-QString frmDef::unwrittenText(const Status &why) const
+QString frmDef::rowsText(const QStringList &horizontal, const QStringList &vertical)
 {
     QStringList rows;
-    if (const QStringList labels = m_model1->unwrittenLabels(); !labels.isEmpty())
-        rows << QStringLiteral("horizontales %1").arg(labels.join(QStringLiteral(", ")));
-    if (const QStringList labels = m_model2->unwrittenLabels(); !labels.isEmpty())
-        rows << QStringLiteral("verticales %1").arg(labels.join(QStringLiteral(", ")));
-    return ui::fileFailureText(QStringLiteral("Des définitions (%1) n'ont pas pu être enregistrées dans").arg(rows.join(QStringLiteral(" ; "))),
+    if (!horizontal.isEmpty())
+        rows << QStringLiteral("horizontales %1").arg(horizontal.join(QStringLiteral(", ")));
+    if (!vertical.isEmpty())
+        rows << QStringLiteral("verticales %1").arg(vertical.join(QStringLiteral(", ")));
+    return rows.join(QStringLiteral(" ; "));
+}
+
+QString frmDef::unwrittenText(const Status &why, Leaving leaving) const
+{
+    return ui::fileFailureText(QStringLiteral("Des définitions (%1) n'ont pas pu être enregistrées dans")
+                                   .arg(rowsText(m_model1->unwrittenLabels(), m_model2->unwrittenLabels())),
                                m_gridFile, why)
-        + QStringLiteral("\nElles restent affichées et seront enregistrées dès que le fichier pourra l'être. "
-                         "Fermez de nouveau la fenêtre pour les abandonner.");
+        + QStringLiteral("\nElles restent affichées et seront enregistrées dès que le fichier pourra l'être. ")
+        + (leaving == Leaving::Quitting ? QStringLiteral("Quittez de nouveau le programme pour les abandonner.")
+                                        : QStringLiteral("Fermez de nouveau la fenêtre pour les abandonner."));
+}
+
+bool frmDef::mayLetGoOfUnwritten(Leaving leaving, const Status &why)
+{
+    if (!keepsUnwrittenDefinitions())
+        return true;
+    const QString rows = rowsText(m_model1->unwrittenLabels(), m_model2->unwrittenLabels());
+    const QString file = QDir::toNativeSeparators(m_gridFile);
+    // What Non and Annuler do: while the window stays, both keep the texts shown.
+    const QString choices = leaving == Leaving::Staying
+        ? QStringLiteral("Non ou Annuler : elles restent affichées sans être enregistrées.")
+        : leaving == Leaving::Closing ? QStringLiteral("Non : fermer la fenêtre en les abandonnant. Annuler : garder la fenêtre ouverte.")
+                                      : QStringLiteral("Non : quitter en les abandonnant. Annuler : garder la fenêtre ouverte.");
+    switch (fileNow()) {
+    case FileProblem::Replaced: {
+        // The file the window opened lives on unseen: what it refused can only go to the
+        // file that now bears its name, if the user wants it there.
+        const ui::Answer answer = ui::dialogs().message(
+            this,
+            QStringLiteral("« %1 » a été remplacé par un autre fichier depuis l'ouverture de la fenêtre : des définitions (%2) "
+                           "ne peuvent plus être enregistrées dans le fichier d'origine.\n"
+                           "Les écrire maintenant dans le fichier qui porte ce nom ?\n"
+                           "Oui : les y écrire. %3")
+                .arg(file, rows, choices),
+            ui::Attention, ui::Buttons::YesNoCancel);
+        if (answer == ui::Answer::Yes) {
+            if (leaving == Leaving::Staying) {
+                // Asked while the grid changes row: the tables are bound anew once it has.
+                QMetaObject::invokeMethod(this, [this] { if (!m_unloaded) writeIntoFileNow(); }, Qt::QueuedConnection);
+                return false;
+            }
+            writeIntoFileNow();
+            return !keepsUnwrittenDefinitions();
+        }
+        return answer == ui::Answer::No && leaving != Leaving::Staying;
+    }
+    case FileProblem::Gone: {
+        // Nothing to write into: the texts can still be taken away.
+        const ui::Answer answer = ui::dialogs().message(
+            this,
+            QStringLiteral("« %1 » a été supprimé ou déplacé depuis l'ouverture de la fenêtre : des définitions (%2) "
+                           "ne peuvent pas y être enregistrées.\n"
+                           "Copier leur texte dans le presse-papiers ?\n"
+                           "Oui : les copier. %3")
+                .arg(file, rows, choices),
+            ui::Attention, ui::Buttons::YesNoCancel);
+        if (answer == ui::Answer::Yes) {
+            QGuiApplication::clipboard()->setText(unwrittenForClipboard());
+            return leaving != Leaving::Staying;
+        }
+        return answer == ui::Answer::No && leaving != Leaving::Staying;
+    }
+    default:
+        break;
+    }
+    if (leaving == Leaving::Staying)
+        return false;
+    if (m_unwrittenTold)
+        return true;
+    // Told once, and the window stays; closing it again lets them go.
+    m_unwrittenTold = true;
+    ui::dialogs().message(this, unwrittenText(why, leaving), ui::Erreur, ui::Buttons::Ok);
+    return false;
+}
+
+FileProblem frmDef::fileNow() const
+{
+    for (DataControl *table : {Data1, Data2})
+        if (Connection *connection = table->connection())
+            return connection->writeObstacle().problem;
+    return FileProblem::None;
+}
+
+void frmDef::writeIntoFileNow()
+{
+    beginAction();
+    DBGrid1->commitOpenEdit();
+    DBGrid2->commitOpenEdit();
+    note(m_model1->reopenAt(m_gridFile));
+    note(m_model2->reopenAt(m_gridFile));
+    // The file now there may be a grid of another size.
+    if (const auto size = definitions::storedGridSize(m_gridFile))
+        m_size = size;
+    followCursor(DBGrid1, m_model1);
+    followCursor(DBGrid2, m_model2);
+    endAction();
+}
+
+QString frmDef::unwrittenForClipboard() const
+{
+    QStringList lines;
+    for (auto [heading, model] : {std::pair{definitions::HorizontalHeading, m_model1}, std::pair{definitions::VerticalHeading, m_model2}}) {
+        const auto rows = model->unwrittenRows();
+        if (rows.isEmpty())
+            continue;
+        lines << heading.trimmed();
+        for (const auto &row : rows)
+            lines << row.label + QStringLiteral(" - ") + row.definition;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+bool frmDef::tellSurplus(bool closing)
+{
+    if (!m_size)
+        return false;
+    const QString rows = rowsText(m_model1->filledBeyond(m_size->rows), m_model2->filledBeyond(m_size->columns));
+    if (rows.isEmpty() || rows == m_surplusTold)
+        return false;
+    m_surplusTold = rows;
+    const QString size = QStringLiteral("%1 lignes, %2 colonnes").arg(m_size->rows).arg(m_size->columns);
+    const QString what = QStringLiteral("Des définitions se trouvent au-delà de la taille de la grille (%1) : %2.\n").arg(size, rows);
+    ui::dialogs().message(this,
+                          what
+                              + (closing ? QStringLiteral("La fermeture de la fenêtre les supprime. Copiez leur texte ailleurs pour le garder, "
+                                                          "puis fermez de nouveau la fenêtre.")
+                                         : QStringLiteral("Elles sont gardées pour l'instant ; la fermeture de la fenêtre les supprimera. "
+                                                          "Copiez leur texte ailleurs pour le garder.")),
+                          ui::Attention, ui::Buttons::Ok);
+    return true;
+}
+
+bool frmDef::beforeProgramEnds()
+{
+    if (m_unloaded)
+        return true;
+    beginAction();
+    DBGrid1->commitOpenEdit();
+    DBGrid2->commitOpenEdit();
+    note(m_model1->writeBack());
+    note(m_model2->writeBack());
+    if (!keepsUnwrittenDefinitions()) {
+        endAction();
+        return true;
+    }
+    const Status why = m_failure.value_or(Status::failure(ErrorCode::SqlFailure, fileproblems::reasonText(FileProblem::Other)));
+    m_failure.reset();
+    endAction();
+    show();
+    raise();
+    activateWindow();
+    return mayLetGoOfUnwritten(Leaving::Quitting, why);
+}
+
+bool frmDef::holds(const QString &gridFile) const
+{
+    return sameFile(m_gridFile, gridFile);
+}
+
+std::pair<QString, QString> frmDef::shownBlocks(const QString &lineBreak)
+{
+    DBGrid1->commitOpenEdit();
+    DBGrid2->commitOpenEdit();
+    return {definitions::printedBlock(m_model1->shownRows(), definitions::HorizontalHeading, lineBreak),
+            definitions::printedBlock(m_model2->shownRows(), definitions::VerticalHeading, lineBreak)};
+}
+
+void frmDef::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // Back in the window: what the file refused is tried again, the obstacle may be gone.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_unloaded && m_actionDepth == 0
+        && keepsUnwrittenDefinitions()) {
+        beginAction();
+        note(m_model1->writeBack());
+        note(m_model2->writeBack());
+        endAction();
+    }
 }
 
 void frmDef::setHalfPages(bool paper)
@@ -336,11 +527,11 @@ void frmDef::printClicked()
     // A definition being typed belongs on the page.
     writeBackPending();
 
-    // The page is the window itself with only its two half pages showing.
-    Label10->setText(definitions::printedBlock(*Data1, definitions::HorizontalHeading, schema::DefHField, lineBreak()));
-    Label11->setText(definitions::printedBlock(*Data2, definitions::VerticalHeading, schema::DefVField, lineBreak()));
-    m_model1->cursorMovedElsewhere();
-    m_model2->cursorMovedElsewhere();
+    // The page is the window itself with only its two half pages showing, with the texts
+    // the grids show (those the file refused so far included).
+    const auto [horizontal, vertical] = shownBlocks(lineBreak());
+    Label10->setText(horizontal);
+    Label11->setText(vertical);
     setHalfPages(true);
     setScreenControlsVisible(false);
     setFixedSize(tw(FormWidth), tw(PageHeight));
@@ -413,17 +604,38 @@ void frmDef::note(const Status &status)
 void frmDef::endAction()
 {
     m_actionDepth = std::max(0, m_actionDepth - 1);
-    if (m_actionDepth > 0 || !m_failure)
+    if (m_actionDepth > 0)
         return;
+    const int writes = m_model1->writesDone() + m_model2->writesDone();
+    const bool wrote = writes != m_writesSeen;
+    m_writesSeen = writes;
+    if (!m_failure) {
+        // A change that reached the file closes the failures told so far: the next one is new.
+        if (wrote)
+            m_told.clear();
+        if (!keepsUnwrittenDefinitions())
+            m_unwrittenTold = false;
+        return;
+    }
     const Status failure = *m_failure;
     m_failure.reset();
-    // The same cause is told once per window: the first trim, "Fermer" and the unload
-    // meeting one read-only file make one message, not three.
+    // A cause is told once until the file takes a change again: the first trim, "Fermer"
+    // and the unload meeting one read-only file make one message, and so do ten changes of
+    // row while another program holds the file.
     if (m_told.contains(failure.problem))
         return;
     m_told.insert(failure.problem);
-    ui::dialogs().message(this, ui::fileFailureText(QStringLiteral("Les définitions n'ont pas pu être enregistrées dans"), m_gridFile, failure),
-                          ui::Erreur, ui::Buttons::Ok);
+    if (failure.problem == FileProblem::Replaced && keepsUnwrittenDefinitions()) {
+        mayLetGoOfUnwritten(Leaving::Staying, failure);
+        return;
+    }
+    QString text = ui::fileFailureText(QStringLiteral("Les définitions n'ont pas pu être enregistrées dans"), m_gridFile, failure);
+    if (keepsUnwrittenDefinitions())
+        text += failure.problem == FileProblem::Gone
+            ? QStringLiteral("\nLe texte tapé reste affiché ; à la fermeture de la fenêtre, il pourra être copié dans le presse-papiers.")
+            : QStringLiteral("\nLe texte tapé reste affiché et sera enregistré dès que le fichier pourra l'être "
+                             "(à chaque changement de ligne, au retour dans la fenêtre et à sa fermeture).");
+    ui::dialogs().message(this, text, ui::Erreur, ui::Buttons::Ok);
 }
 
 } // namespace vorane

@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QLabel;
 class QPushButton;
@@ -51,6 +52,15 @@ public:
 
     // Writes back the definition being typed, as closing the window would.
     void writeBackPending();
+    // The program is about to end: the definition being typed is written back and refused
+    // ones are tried again. False when definitions still refused keep the program open
+    // (said once, as closing the window says it).
+    bool beforeProgramEnds();
+    // True when the window is bound to that grid file.
+    bool holds(const QString &gridFile) const;
+    // The printed blocks of the texts the grids show, the one being typed and those the
+    // file refused included, lines joined with `lineBreak`.
+    std::pair<QString, QString> shownBlocks(const QString &lineBreak);
 
     void firstTrim();         // Timer2
     void closeClicked();      // cmdFermer
@@ -68,6 +78,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildControls();
@@ -85,7 +96,21 @@ private:
     void note(const Status &status);
     void endAction();
     bool keepsUnwrittenDefinitions() const;
-    QString unwrittenText(const Status &why) const;
+    enum class Leaving { Staying, Closing, Quitting };
+    static QString rowsText(const QStringList &horizontal, const QStringList &vertical);
+    QString unwrittenText(const Status &why, Leaving leaving) const;
+    // Refused definitions when the window closes, the program ends, or a write meets a
+    // replaced file: what the user chooses about them. True when they may be let go.
+    bool mayLetGoOfUnwritten(Leaving leaving, const Status &why);
+    // What keeps the window's file from being written now, judged from the file alone.
+    FileProblem fileNow() const;
+    // Binds both tables to the file now bearing the window's file name and writes there
+    // what the old file refused.
+    void writeIntoFileNow();
+    QString unwrittenForClipboard() const;
+    // Records beyond the grid's size that hold a definition, told once for the same rows
+    // before a trim deletes them. True when just told.
+    bool tellSurplus(bool closing);
 
     QString m_gridFile;
     std::optional<GridSize> m_size;
@@ -96,6 +121,8 @@ private:
     std::optional<Status> m_failure;
     QSet<FileProblem> m_told;     // causes already told in this window
     bool m_unwrittenTold = false; // closing was refused once for refused definitions
+    int m_writesSeen = 0;         // changes made in the file when the last action ended
+    QString m_surplusTold;        // the rows beyond the grid's size last told
 };
 
 } // namespace vorane

@@ -19,6 +19,7 @@
 #include <QMenu>
 
 #include <algorithm>
+#include <tuple>
 
 namespace vorane {
 
@@ -108,6 +109,11 @@ Status GridPublishing::readDefinitions(QString &horizontal, QString &vertical) c
 {
     // A definition being typed belongs on the page.
     handover::writeBackPendingDefinitions();
+    // The texts the definitions window shows, those the file has not taken yet included.
+    if (const auto shown = handover::shownDefinitions(globals().GridFilePath, QStringLiteral("\n"))) {
+        std::tie(horizontal, vertical) = *shown;
+        return Status::success();
+    }
     auto block = [](const QString &table, const QString &heading, const QString &field, QString &text) {
         DataControl cursor(table);
         cursor.setDatabaseName(globals().GridFilePath);

@@ -216,8 +216,10 @@ void frmMenu::dictionary()
 
 void frmMenu::quit()
 {
-    // A definition being typed is kept, as closing its window would keep it.
-    handover::writeBackPendingDefinitions();
+    // A definition being typed is kept, as closing its window would keep it; one the file
+    // refuses keeps the program open once, as it keeps its window open.
+    if (!handover::definitionsLetProgramEnd())
+        return;
     ui::endProgram();
 }
 

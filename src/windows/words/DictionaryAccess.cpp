@@ -37,6 +37,8 @@ void DictionaryAccess::open()
     if (state != DictionaryStore::State::Loading) {
         m_dictionary = store.dictionary();
         m_status = store.status();
+        if (m_dictionary)
+            m_reported = false;
     }
 }
 
@@ -68,6 +70,9 @@ void DictionaryAccess::settle(Use use)
     DictionaryStore &store = DictionaryStore::instance();
     m_dictionary = store.dictionary();
     m_status = store.status();
+    // A failure after a good load is a new one, and is told too.
+    if (m_dictionary)
+        m_reported = false;
     if (!m_dictionary && !m_reported) {
         m_reported = true;
         ui::dialogs().message(m_window, ui::dictionaryErrorText(m_status), ui::Erreur, ui::Buttons::Ok);

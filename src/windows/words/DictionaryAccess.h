@@ -3,7 +3,8 @@
 // How it works: the copy is loaded on a worker thread (DictionaryStore) from the program's
 // start. A window that needs it before it has arrived shows the hourglass and goes on
 // when it arrives; a later need replaces one still waiting. When the file cannot be read
-// the user is told once for the life of the window, and the need goes on with nothing.
+// the user is told once until the dictionary has been read again, and the need goes on
+// with nothing.
 #pragma once
 
 #include "core/storage/Dictionary.h"
