@@ -672,8 +672,8 @@ private slots:
 
     void interleavedSessionsLoseNothing_data();
     void interleavedSessionsLoseNothing();
-    void briefLockByAnotherConnectionIsWaitedFor_data();
-    void briefLockByAnotherConnectionIsWaitedFor();
+    void briefLockByAnotherConnectionEndsWell_data();
+    void briefLockByAnotherConnectionEndsWell();
 };
 
 void MultiWindowTests::interleavedSessionsLoseNothing_data()
@@ -703,7 +703,7 @@ enum class LockedAction { Save, QuitOui, DefinitionWriteBack, DefinitionsFirstTr
 Q_DECLARE_METATYPE(LockedAction)
 Q_DECLARE_METATYPE(LockHolder::Kind)
 
-void MultiWindowTests::briefLockByAnotherConnectionIsWaitedFor_data()
+void MultiWindowTests::briefLockByAnotherConnectionEndsWell_data()
 {
     QTest::addColumn<LockHolder::Kind>("holder");
     QTest::addColumn<LockedAction>("action");
@@ -716,7 +716,7 @@ void MultiWindowTests::briefLockByAnotherConnectionIsWaitedFor_data()
     QTest::newRow("reader, definitions trimmed at closing") << LockHolder::Kind::Reader << LockedAction::DefinitionsClose;
 }
 
-void MultiWindowTests::briefLockByAnotherConnectionIsWaitedFor()
+void MultiWindowTests::briefLockByAnotherConnectionEndsWell()
 {
     QFETCH(LockHolder::Kind, holder);
     QFETCH(LockedAction, action);
