@@ -4,10 +4,20 @@
 # - a file under ui/ includes anything from windows/;
 # - a window's file includes another window's header (Frm*.h) where it should ask
 #   windows/HandOver.h; the grid window's files share its own header, and HandOver.cpp alone
-#   knows every window.
+#   knows every window;
+# - a file under core/ includes a header of a Qt module other than Qt Core and Qt Sql, by its
+#   module path (<QtWidgets/QWidget>) or by its bare name (<QWidget>, <qpainter.h>), the bare
+#   names being those listed in WINDOW_HEADERS (one a line, from the installed Qt Gui, Widgets,
+#   PrintSupport and Svg).
+cmake_policy(VERSION 3.21)
+
 if(NOT SOURCE_DIR)
     message(FATAL_ERROR "SOURCE_DIR is not set")
 endif()
+if(NOT WINDOW_HEADERS OR NOT EXISTS ${WINDOW_HEADERS})
+    message(FATAL_ERROR "WINDOW_HEADERS does not name the list of the window libraries' headers")
+endif()
+file(STRINGS ${WINDOW_HEADERS} window_headers)
 
 set(faults "")
 
@@ -38,6 +48,20 @@ function(forbid dir forbidden files_out)
 endfunction()
 
 forbid(core "^(ui|windows)/" core_files)
+
+# The library headers the rules include: Qt Core and Qt Sql only.
+foreach(file IN LISTS core_files)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+    foreach(line IN LISTS lines)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" name "${line}")
+        if(name MATCHES "^Qt[A-Za-z]+/" AND NOT name MATCHES "^Qt(Core|Sql)/")
+            list(APPEND faults "${file}: <${name}>")
+        elseif(NOT name MATCHES "/" AND name IN_LIST window_headers)
+            list(APPEND faults "${file}: <${name}>")
+        endif()
+    endforeach()
+endforeach()
+
 forbid(ui "^windows/" ui_files)
 
 file(GLOB_RECURSE window_files ${SOURCE_DIR}/windows/*.h ${SOURCE_DIR}/windows/*.cpp)
