@@ -10,7 +10,6 @@
 #pragma once
 
 #include "core/editor/Colours.h"
-#include "core/storage/GridFile.h"
 
 #include <QString>
 #include <QStringList>
