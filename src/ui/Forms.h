@@ -10,7 +10,18 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 namespace vorane::ui {
+
+// The mark every window loaded here carries: one of the program's own windows, whatever its
+// name, as against a message box, a dialog or another application's window.
+inline constexpr char ProgramWindowProperty[] = "voraneProgramWindow";
+
+inline bool isProgramWindow(const QWidget *widget)
+{
+    return widget && widget->property(ProgramWindowProperty).toBool();
+}
 
 template <class W>
 QPointer<W> &formSlot()
@@ -29,20 +40,23 @@ W *loaded()
     return window;
 }
 
-// Loads the window without showing it (its constructor is its load step).
-template <class W>
-W *load()
+// Loads the window without showing it (its constructor is its load step, given `args`).
+template <class W, class... Args>
+W *load(Args &&...args)
 {
-    if (!loaded<W>())
-        formSlot<W>() = new W();
+    if (!loaded<W>()) {
+        W *window = new W(std::forward<Args>(args)...);
+        window->setProperty(ProgramWindowProperty, true);
+        formSlot<W>() = window;
+    }
     return formSlot<W>().data();
 }
 
-// Loads the window if needed, shows it and brings it forward.
-template <class W>
-W *show()
+// Loads the window if needed (with `args`), shows it and brings it forward.
+template <class W, class... Args>
+W *show(Args &&...args)
 {
-    W *window = load<W>();
+    W *window = load<W>(std::forward<Args>(args)...);
     if (window->isMinimized())
         window->showNormal();
     window->show();

@@ -29,7 +29,7 @@ using namespace vorane;
 namespace {
 
 // Where the user comes back to the grid window from.
-enum class Origin { ProgramWindow, MessageBox, NamedDialog, OtherProgram };
+enum class Origin { ProgramWindow, MessageBox, NamedDialog, NamedWidget, OtherProgram };
 
 } // namespace
 
@@ -512,6 +512,8 @@ void WindowTests::comingBackToTheWindow_data()
     QTest::newRow("from a message box: the marks stay") << Origin::MessageBox << false;
     // A dialog never counts as a window of the program, whatever its name.
     QTest::newRow("from a dialog named like a window: the marks stay") << Origin::NamedDialog << false;
+    // Nor does a plain window the program did not load as one of its own.
+    QTest::newRow("from a stray window named like one: the marks stay") << Origin::NamedWidget << false;
     QTest::newRow("from another program: the marks stay") << Origin::OtherProgram << false;
 }
 
@@ -542,6 +544,11 @@ void WindowTests::comingBackToTheWindow()
     case Origin::NamedDialog:
         dialog = std::make_unique<QDialog>(window);
         dialog->setObjectName(QStringLiteral("frmDialogue"));
+        break;
+    case Origin::NamedWidget:
+        dialog = std::make_unique<QWidget>();
+        dialog->setObjectName(QStringLiteral("frmAutre"));
+        dialog->resize(200, 100);
         break;
     case Origin::OtherProgram:
         // A window that is none of the program's widgets stands for another program's.

@@ -186,13 +186,10 @@ frmDef *frmDef::showFor(const QString &gridFile)
 {
     if (frmDef *open = ui::loaded<frmDef>(); open && !sameFile(open->gridFile(), gridFile)) {
         // A window keeping definitions its file refused stays, and has said why.
-        if (!open->close())
+        if (!ui::unload<frmDef>())
             return ui::show<frmDef>();
-        ui::formSlot<frmDef>() = nullptr;
     }
-    if (!ui::loaded<frmDef>())
-        ui::formSlot<frmDef>() = new frmDef(gridFile);
-    return ui::show<frmDef>();
+    return ui::show<frmDef>(gridFile);
 }
 
 void frmDef::followCursor(DefinitionsGrid *grid, DefinitionsModel *model)

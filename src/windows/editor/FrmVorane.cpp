@@ -9,9 +9,11 @@
 #include "core/words/WordListModel.h"
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
+#include "ui/Forms.h"
 #include "ui/Messages.h"
 #include "ui/Pictures.h"
 #include "ui/Seams.h"
+#include "ui/WindowCommands.h"
 #include "windows/editor/GridCell.h"
 #include "windows/editor/ResultListView.h"
 #include "windows/HandOver.h"
@@ -86,8 +88,9 @@ frmVorane::frmVorane()
     buildHiddenControls();
     setFocusOrder();
     buildKeys();
-    // Export keys and the background menu: outside every control of the window.
-    new GridPublishing(this, m_grid);
+    // The commands beside the controls, keys and background menu; each feature adds its own.
+    m_commands = new ui::WindowCommands(this);
+    new GridPublishing(this, m_grid, *m_commands);
 
     m_grid.onCellChanged = [this](int index) { Text2[index]->showCell(m_grid.cell(index)); };
 
@@ -99,7 +102,7 @@ frmVorane::frmVorane()
         m_comingFromOurWindow = false;
         for (QWidget *top : QApplication::topLevelWidgets())
             if (now && top != this && top->windowHandle() == now)
-                m_comingFromOurWindow = top->objectName().startsWith(QLatin1String("frm")) && !qobject_cast<QDialog *>(top);
+                m_comingFromOurWindow = ui::isProgramWindow(top) && !qobject_cast<QDialog *>(top);
     });
 
     // One size of type for the window; the controls at 9420 twips or more lie beyond the
