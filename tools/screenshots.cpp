@@ -13,6 +13,7 @@
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Seams.h"
+#include "ui/WindowCommands.h"
 #include "windows/definitions/FrmDef.h"
 #include "windows/editor/FrmVorane.h"
 #include "windows/editor/GridCell.h"
@@ -232,8 +233,8 @@ int main(int argc, char **argv)
     QApplication::sendEvent(grid, &request);
     settle(600);
     auto *publishing = grid->findChild<GridPublishing *>();
-    shoot(QStringLiteral("exporter.png"), grid->frameGeometry().united(publishing->menu()->geometry()));
-    publishing->menu()->close();
+    shoot(QStringLiteral("exporter.png"), grid->frameGeometry().united(grid->commands()->menu()->geometry()));
+    grid->commands()->menu()->close();
 
     // The exports themselves, for the script to render.
     answers.files.push_back(work.filePath(QStringLiteral("ma-grille.pdf")));

@@ -7,6 +7,7 @@
 #include "ui/ExportDialogs.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
+#include "ui/WindowCommands.h"
 #include "windows/editor/GridCell.h"
 #include "windows/publish/GridPublishing.h"
 #include "windows/publish/GridSheet.h"
@@ -383,8 +384,8 @@ void ExportTests::backgroundMenuOnlyOutsideTheControls()
     QFETCH(QString, place);
     QFETCH(bool, menu);
     frmVorane *window = openSampleWindow();
-    auto *publishing = window->findChild<GridPublishing *>(QStringLiteral("GridPublishing"));
-    QVERIFY(publishing);
+    QMenu *commands = window->commands()->menu();
+    QVERIFY(commands);
 
     QPoint at;
     if (place == QLatin1String("background")) {
@@ -401,10 +402,10 @@ void ExportTests::backgroundMenuOnlyOutsideTheControls()
     QWidget *target = window->childAt(at) ? window->childAt(at) : window;
     QContextMenuEvent request(QContextMenuEvent::Mouse, target->mapFrom(window, at), window->mapToGlobal(at));
     QApplication::sendEvent(target, &request);
-    QCOMPARE(publishing->menu()->isVisible(), menu);
+    QCOMPARE(commands->isVisible(), menu);
     if (menu) {
-        QCOMPARE(publishing->menu()->actions().size(), 3);
-        QCOMPARE(publishing->menu()->actions().first()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+        QCOMPARE(commands->actions().size(), 3);
+        QCOMPARE(commands->actions().first()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
     }
 }
 

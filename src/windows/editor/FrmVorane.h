@@ -41,6 +41,7 @@ class GridLock;
 namespace ui {
 class ImageButton;
 class OneShot;
+class WindowCommands;
 } // namespace ui
 
 class GridCell;
@@ -66,6 +67,8 @@ public:
 
     // The cells, as the file stores them and the tools change them.
     GridModel &grid() { return m_grid; }
+    // The commands beside the design's controls (exports...): keys and the background menu.
+    ui::WindowCommands *commands() const { return m_commands; }
     const gridsearch::RunState &selection() const { return m_run; }
     WordListModel *resultList() const { return m_results; }
     WordListModel *previousResultList() const { return m_previousResults; }
@@ -209,6 +212,7 @@ private:
     void setGridLabelColours(Colour back, Colour text);
 
     GridModel m_grid;
+    ui::WindowCommands *m_commands = nullptr;
     gridsearch::RunState m_run;
     WordListModel *m_results = nullptr;
     WordListModel *m_previousResults = nullptr;

@@ -1,4 +1,4 @@
-// The export commands of the grid window and the background menu that offers them.
+// The export commands of the grid window.
 #include "windows/publish/GridPublishing.h"
 
 #include "core/definitions/Definitions.h"
@@ -9,58 +9,31 @@
 #include "core/storage/Schema.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
+#include "ui/WindowCommands.h"
 #include "windows/HandOver.h"
 #include "windows/publish/GridSheet.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 
 #include <algorithm>
 #include <tuple>
 
 namespace vorane {
 
-GridPublishing::GridPublishing(QWidget *window, const GridModel &grid)
+GridPublishing::GridPublishing(QWidget *window, const GridModel &grid, ui::WindowCommands &commands)
     : QObject(window)
     , m_window(window)
     , m_grid(grid)
 {
     setObjectName(QStringLiteral("GridPublishing"));
-    auto command = [this](const QString &text, const QKeySequence &keys, auto run) {
-        auto *action = new QAction(text, m_window);
-        action->setShortcut(keys);
-        action->setShortcutContext(Qt::WindowShortcut);
-        connect(action, &QAction::triggered, this, run);
-        m_window->addAction(action);
-        return action;
-    };
-    exportPdfAction = command(QStringLiteral("Exporter la grille, les définitions et la solution en PDF..."),
-                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { exportPdf(); });
-    exportBlankSvgAction = command(QStringLiteral("Exporter la grille vierge en SVG..."),
-                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] { exportSvg(false); });
-    exportSolutionSvgAction = command(QStringLiteral("Exporter la solution en SVG..."),
-                                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { exportSvg(true); });
-
-    m_menu = new QMenu(m_window);
-    m_menu->setObjectName(QStringLiteral("menuPublication"));
-    m_menu->addActions({exportPdfAction, exportBlankSvgAction, exportSolutionSvgAction});
-    m_window->installEventFilter(this);
-}
-
-bool GridPublishing::eventFilter(QObject *watched, QEvent *event)
-{
-    // Only the bare background: cells, lists, labels and the toolbar keep their own behaviour.
-    if (watched == m_window && event->type() == QEvent::ContextMenu) {
-        auto *request = static_cast<QContextMenuEvent *>(event);
-        if (!m_window->childAt(request->pos())) {
-            m_menu->popup(request->globalPos());
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
+    exportPdfAction = commands.add(QStringLiteral("Exporter la grille, les définitions et la solution en PDF..."),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] { exportPdf(); });
+    exportBlankSvgAction = commands.add(QStringLiteral("Exporter la grille vierge en SVG..."),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] { exportSvg(false); });
+    exportSolutionSvgAction = commands.add(QStringLiteral("Exporter la solution en SVG..."),
+                                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { exportSvg(true); });
 }
 
 bool GridPublishing::gridReady()

@@ -1,5 +1,5 @@
 // The grid window's publication commands: the PDF of blank grid, definitions and solution,
-// and the grid alone as SVG, from keys and from a menu on the window's background.
+// and the grid alone as SVG, added to the grid window's commands (keys and background menu).
 #pragma once
 
 #include "core/storage/Status.h"
@@ -12,7 +12,6 @@
 #include <utility>
 
 class QAction;
-class QMenu;
 class QWidget;
 
 namespace vorane {
@@ -21,26 +20,25 @@ class GridModel;
 namespace publish {
 class GridSheet;
 }
+namespace ui {
+class WindowCommands;
+}
 
 class GridPublishing : public QObject {
     Q_OBJECT
 public:
-    // Adds the commands to the grid window, which owns them; `grid` is that window's cells.
-    GridPublishing(QWidget *window, const GridModel &grid);
+    // Adds the export commands to the grid window's `commands`; `grid` is that window's cells.
+    GridPublishing(QWidget *window, const GridModel &grid, ui::WindowCommands &commands);
 
     QAction *exportPdfAction = nullptr;      // Ctrl+Shift+P
     QAction *exportBlankSvgAction = nullptr; // Ctrl+Shift+G
     QAction *exportSolutionSvgAction = nullptr; // Ctrl+Shift+S
-    QMenu *menu() const { return m_menu; }
 
     void exportPdf();
     void exportSvg(bool withLetters);
 
     // Why an export may not be written at `path` (a file the program is using), or empty.
     static QString refusal(const QString &path);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool gridReady();
@@ -58,7 +56,6 @@ private:
 
     QWidget *m_window;
     const GridModel &m_grid;
-    QMenu *m_menu = nullptr;
     std::optional<double> m_cell; // the size chosen last in this run
 };
 
