@@ -115,7 +115,7 @@ enum class Obstacle { ReadOnly, Lock, Refusal };
 // What stands between a trim and its file. LockUntilRefused: another connection holds the
 // write lock until the trim has given up taking it, then lets go, so that deletes made
 // regardless would reach the file.
-enum class TrimObstacle { None, ReadOnly, LockUntilRefused };
+enum class TrimObstacle { None, ReadOnly, LockUntilRefused, DeleteRefused };
 
 // Puts an obstacle between the window and its file; returns what removes it (empty when
 // the obstacle cannot be had here).
@@ -337,6 +337,8 @@ void DefinitionsTests::trimThatCannotWrite_data()
     QTest::newRow("nothing in the way: the pass deletes") << TrimObstacle::None << FileProblem::None << 7;
     QTest::newRow("file made read-only after opening") << TrimObstacle::ReadOnly << FileProblem::ReadOnly << 28;
     QTest::newRow("write lock refused, released at once after") << TrimObstacle::LockUntilRefused << FileProblem::InUse << 28;
+    // Refused by the file half-way through the pass, after four records went: none of them goes.
+    QTest::newRow("a record refuses its deletion") << TrimObstacle::DeleteRefused << FileProblem::Other << 28;
 }
 
 void DefinitionsTests::trimThatCannotWrite()
@@ -365,6 +367,16 @@ void DefinitionsTests::trimThatCannotWrite()
         });
     }
 
+    // A definition typed and not yet written goes to the file whatever becomes of the trim.
+    const QString typed = QStringLiteral("Capitale");
+    if (obstacle == TrimObstacle::DeleteRefused) {
+        QVERIFY(test::execOn(path, QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON DefH WHEN old.%1 = '12' "
+                                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                                       .arg(schema::quoted(schema::LabelField))));
+        QVERIFY(model.setData(model.index(0, 1), typed));
+        QCOMPARE(model.table().pendingPositions().size(), 1);
+    }
+
     const Status trimmed = model.trim(7);
 
     fileproblems::setLockWaitNotifier(nullptr);
@@ -376,8 +388,12 @@ void DefinitionsTests::trimThatCannotWrite()
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     QCOMPARE(countOf(path, schema::DefH), left);
     QCOMPARE(model.recordCount(), left);
+    QCOMPARE(model.table().recordCount(), left);
     QCOMPARE(bool(trimmed), reason == FileProblem::None);
     QCOMPARE(trimmed.problem, reason);
+    if (obstacle == TrimObstacle::DeleteRefused) {
+        QCOMPARE(definitionAt(path, schema::DefH, 1), typed);
+    }
 }
 
 void DefinitionsTests::firstTrim_data()

@@ -56,6 +56,8 @@ void CellUndoTests::steps_data()
     QTest::addColumn<Change>("change");
     QTest::addColumn<QList<int>>("cells");
     QTest::newRow("a typed letter") << Change([](GridModel &g) { g.setText(3, QStringLiteral("e")); }) << QList<int>{3};
+    QTest::newRow("a letter in the last cell") << Change([](GridModel &g) { g.setText(cellindex::Count, QStringLiteral("z")); })
+                                               << QList<int>{cellindex::Count};
     QTest::newRow("a second letter cut back by the text rule is no step")
         << Change([](GridModel &g) { g.setText(1, QStringLiteral("RS")); }) << QList<int>{};
     QTest::newRow("an eraser press") << Change([](GridModel &g) {

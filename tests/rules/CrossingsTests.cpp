@@ -84,6 +84,8 @@ private slots:
     void boardKeepsASweptBlackSquareBlack();
     void deadEnds_data();
     void deadEnds();
+    void longestCrossingIsChecked_data();
+    void longestCrossingIsChecked();
     void dictionaryAnswers_data();
     void dictionaryAnswers();
     void markerReportsDeadEndsByRow();
@@ -134,6 +136,11 @@ void CrossingsTests::runsThroughKeepsThreeToTwenty_data()
     // On 25 columns row 3 runs from C to Y: 23 cells, too long to be a word; column C is kept.
     QTest::newRow("runs of more than 20 cells are left out")
         << 25 << QList<int>{53} << QList<QList<int>>{{3, 28, 53, 78, 103, 128, 153}};
+    // On 22 columns row 3 runs from C to V: 20 cells, the longest word.
+    QList<int> cToV;
+    for (int cell = 53; cell <= 72; ++cell)
+        cToV << cell;
+    QTest::newRow("a run of 20 cells is kept") << 22 << QList<int>{53} << QList<QList<int>>{cToV, {3, 28, 53, 78, 103, 128, 153}};
 }
 
 void CrossingsTests::runsThroughKeepsThreeToTwenty()
@@ -177,6 +184,7 @@ void CrossingsTests::deadEnds_data()
     QTest::newRow("full crossing run that is a word") << "A" << row2 << "AIL" << "";
     QTest::newRow("full crossing run that is not a word") << "A" << row2 << "ABC" << "Impasse : colonne B, ABL, aucun mot";
     QTest::newRow("the first blocked run is named") << "" << row2 << "ZZZ" << "Impasse : colonne A, _Z_, aucun mot";
+    QTest::newRow("a small letter shows upper-cased in the blocked run") << "" << row2 << "zzz" << "Impasse : colonne A, _Z_, aucun mot";
     // Two cells of the across run: the run itself is crossed, and named by its row.
     QTest::newRow("the rest of a partly marked run") << "" << QList<int>{26, 27} << "XQ" << "Impasse : ligne 2, XQ_, aucun mot";
     QTest::newRow("the rest of a partly marked run fits") << "" << QList<int>{26, 27} << "AI" << "";
@@ -194,6 +202,25 @@ void CrossingsTests::deadEnds()
     // The answer kept for a pattern is the one asked.
     const std::optional<crossings::DeadEnd> again = check.check(word);
     QCOMPARE(again ? again->tooltip() : QString(), tooltip);
+}
+
+// A word down column A, rows 1 to 3, crosses three rows as wide as the grid: checked up to
+// 20 cells, the longest a word may be; the fixture has no word that long.
+void CrossingsTests::longestCrossingIsChecked_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("tooltip");
+    QTest::newRow("20 columns: checked") << 20 << QStringLiteral("Impasse : ligne 1, A%1, aucun mot").arg(QString(19, u'_'));
+    QTest::newRow("21 columns: no word that long to check") << 21 << QString();
+}
+
+void CrossingsTests::longestCrossingIsChecked()
+{
+    QFETCH(int, columns);
+    QFETCH(QString, tooltip);
+    crossings::CrossingCheck check(board(7, columns, {76}), {1, 26, 51}, fixtureFits());
+    const std::optional<crossings::DeadEnd> blocked = check.check(QStringLiteral("AIL"));
+    QCOMPARE(blocked ? blocked->tooltip() : QString(), tooltip);
 }
 
 void CrossingsTests::dictionaryAnswers_data()

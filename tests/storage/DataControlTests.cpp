@@ -123,6 +123,7 @@ void DataControlTests::writeBack_data()
     QTest::newRow("moveFirst writes") << "moveFirst" << true;
     QTest::newRow("moveToEnd writes") << "moveToEnd" << true;
     QTest::newRow("unload writes") << "unload" << true;
+    QTest::newRow("unload drops what the file refuses") << "unloadRefused" << false;
     QTest::newRow("destruction writes") << "destroy" << true;
     QTest::newRow("writeBack writes") << "writeBack" << true;
     QTest::newRow("deleting the record drops it") << "delete" << false;
@@ -147,6 +148,10 @@ void DataControlTests::writeBack()
     else if (how == "moveFirst") QVERIFY(control->moveFirst());
     else if (how == "moveToEnd") QVERIFY(control->moveToEnd());
     else if (how == "unload") QVERIFY(control->unload());
+    else if (how == "unloadRefused") {
+        QVERIFY(test::execOn(path, QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON DefH BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+        QVERIFY(!control->unload());
+    }
     else if (how == "destroy") control.reset();
     else if (how == "writeBack") QVERIFY(control->writeBack());
     else if (how == "delete") QVERIFY(control->deleteCurrent());
