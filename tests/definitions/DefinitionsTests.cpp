@@ -194,8 +194,6 @@ private slots:
     void cleanup();
 
     // trimming one table
-    void trimTable_data();
-    void trimTable();
     void trimThatCannotWrite_data();
     void trimThatCannotWrite();
     void firstTrim_data();
@@ -284,48 +282,6 @@ int DefinitionsTests::errorsShown() const
 }
 
 // ---- trimming one table
-
-void DefinitionsTests::trimTable_data()
-{
-    QTest::addColumn<int>("records");
-    QTest::addColumn<int>("keep");
-    QTest::addColumn<int>("passes");
-    QTest::addColumn<int>("left");
-
-    QTest::newRow("exactly N: nothing deleted") << 9 << 9 << 1 << 9;
-    QTest::newRow("fewer than N: nothing deleted") << 5 << 9 << 1 << 5;
-    QTest::newRow("template rows down to 7") << 28 << 7 << 1 << 7;
-    QTest::newRow("template columns down to 7") << 25 << 7 << 1 << 7;
-    QTest::newRow("40 surplus, one pass keeps 10") << 47 << 7 << 1 << 17;
-    QTest::newRow("40 surplus, two passes keep none") << 47 << 7 << 2 << 7;
-    QTest::newRow("empty table") << 0 << 7 << 1 << 0;
-}
-
-void DefinitionsTests::trimTable()
-{
-    QFETCH(int, records);
-    QFETCH(int, keep);
-    QFETCH(int, passes);
-    QFETCH(int, left);
-
-    const QString path = test::makeGrid(*m_dir);
-    fillTable(path, schema::DefH, records);
-    {
-        DataControl table(schema::DefH);
-        table.setDatabaseName(path);
-        QVERIFY(table.open());
-        for (int pass = 0; pass < passes; ++pass)
-            QVERIFY(definitions::TrimDefinitions(table, keep));
-    }
-    QCOMPARE(countOf(path, schema::DefH), left);
-    // The first records are kept, then whatever lay beyond the deleted ones, in stored order.
-    QStringList expected;
-    for (int i = 1; i <= records; ++i)
-        if (i <= keep || i > keep + definitions::DeletedPerPass * passes)
-            expected << QStringLiteral("d%1").arg(i);
-    QCOMPARE(expected.size(), left);
-    QCOMPARE(definitionsOf(path, schema::DefH), expected);
-}
 
 // A trim that cannot have the file for writing says why and deletes nothing.
 void DefinitionsTests::trimThatCannotWrite_data()

@@ -13,16 +13,26 @@ using namespace vorane;
 
 namespace {
 
-QStringList labels(const QString &path, const QString &table)
+// Each record of a table as "label|definition", in stored order.
+QStringList recordsOf(const QString &path, const QString &table)
 {
-    return test::columnOn(path, QStringLiteral("SELECT \"N°\" FROM %1 ORDER BY rowid").arg(table));
+    const QString field = table == schema::DefH ? schema::DefHField : schema::DefVField;
+    return test::columnOn(path, QStringLiteral("SELECT %1 || '|' || coalesce(%2, '') FROM %3 ORDER BY rowid")
+                                    .arg(schema::quoted(schema::LabelField), schema::quoted(field), schema::quoted(table)));
 }
 
-// Appends records labelled "+1", "+2"... to a table of a grid file.
-bool appendRecords(const QString &path, const QString &table, int count)
+// Brings a table of a grid file to `count` records: the template's first ones, then records
+// labelled "+1", "+2"... with a definition of their own.
+bool sizeTable(const QString &path, const QString &table, int count)
 {
-    for (int i = 1; i <= count; ++i)
-        if (!test::execOn(path, QStringLiteral("INSERT INTO %1 (\"N°\") VALUES (?)").arg(table), {QStringLiteral("+%1").arg(i)}))
+    const QString field = table == schema::DefH ? schema::DefHField : schema::DefVField;
+    if (!test::execOn(path, QStringLiteral("DELETE FROM %1 WHERE rowid NOT IN (SELECT rowid FROM %1 ORDER BY rowid LIMIT ?)")
+                                .arg(schema::quoted(table)),
+                      {count}))
+        return false;
+    for (int i = 1; recordsOf(path, table).size() < count; ++i)
+        if (!test::execOn(path, QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(schema::quoted(table), schema::quoted(schema::LabelField), schema::quoted(field)),
+                          {QStringLiteral("+%1").arg(i), QStringLiteral("d%1").arg(i)}))
             return false;
     return true;
 }
@@ -45,43 +55,51 @@ private slots:
 void DefinitionsTests::trim_data()
 {
     QTest::addColumn<QString>("table");
-    QTest::addColumn<int>("added");   // records appended to the template's 28 or 25
+    QTest::addColumn<int>("records"); // the template's 28 or 25, fewer, or more appended
     QTest::addColumn<int>("keep");
     QTest::addColumn<int>("afterOne");
     QTest::addColumn<int>("afterTwo");
-    QTest::newRow("7 rows of 28") << schema::DefH << 0 << 7 << 7 << 7;
-    QTest::newRow("28 rows of 28: exactly N") << schema::DefH << 0 << 28 << 28 << 28;
-    QTest::newRow("25 columns of 25: exactly N") << schema::DefV << 0 << 25 << 25 << 25;
-    QTest::newRow("fewer than N") << schema::DefV << 0 << 28 << 25 << 25;
-    QTest::newRow("7 columns of 25") << schema::DefV << 0 << 7 << 7 << 7;
-    QTest::newRow("one line added by the user") << schema::DefH << 1 << 28 << 28 << 28;
-    QTest::newRow("40 surplus: 10 left after one pass") << schema::DefV << 22 << 7 << 17 << 7;
-    QTest::newRow("30 surplus: gone in one pass") << schema::DefH << 10 << 8 << 8 << 8;
+    QTest::newRow("7 rows of 28") << schema::DefH << 28 << 7 << 7 << 7;
+    QTest::newRow("28 rows of 28: exactly N") << schema::DefH << 28 << 28 << 28 << 28;
+    QTest::newRow("25 columns of 25: exactly N") << schema::DefV << 25 << 25 << 25 << 25;
+    QTest::newRow("fewer than N") << schema::DefV << 25 << 28 << 25 << 25;
+    QTest::newRow("7 columns of 25") << schema::DefV << 25 << 7 << 7 << 7;
+    QTest::newRow("one line added by the user") << schema::DefH << 29 << 28 << 28 << 28;
+    QTest::newRow("40 surplus: 10 left after one pass") << schema::DefV << 47 << 7 << 17 << 7;
+    QTest::newRow("30 surplus: gone in one pass") << schema::DefH << 38 << 8 << 8 << 8;
+    QTest::newRow("9 of 9: nothing deleted") << schema::DefH << 9 << 9 << 9 << 9;
+    QTest::newRow("5 for 9: nothing deleted") << schema::DefH << 5 << 9 << 5 << 5;
+    QTest::newRow("empty table") << schema::DefH << 0 << 7 << 0 << 0;
 }
 
 void DefinitionsTests::trim()
 {
     QFETCH(QString, table);
-    QFETCH(int, added);
+    QFETCH(int, records);
     QFETCH(int, keep);
     QFETCH(int, afterOne);
     QFETCH(int, afterTwo);
     QTemporaryDir dir;
     const QString path = test::makeGrid(dir);
-    QVERIFY(appendRecords(path, table, added));
-    const QStringList before = labels(path, table);
+    QVERIFY(sizeTable(path, table, records));
+    const QStringList before = recordsOf(path, table);
+    QCOMPARE(before.size(), records);
 
     DataControl control(table);
     control.setDatabaseName(path);
     QVERIFY(control.open());
+    // The first records are kept, then whatever lay beyond the deleted ones, in stored order.
     QVERIFY(definitions::TrimDefinitions(control, keep));
     QCOMPARE(control.recordCount(), afterOne);
-    QCOMPARE(labels(path, table), before.mid(0, keep) + before.mid(keep + 30));
+    QCOMPARE(recordsOf(path, table), before.mid(0, keep) + before.mid(keep + definitions::DeletedPerPass));
     QVERIFY(definitions::TrimDefinitions(control, keep));
     QCOMPARE(control.recordCount(), afterTwo);
-    QCOMPARE(labels(path, table), before.mid(0, afterTwo));
-    QVERIFY(control.moveFirst());
-    QCOMPARE(control.value(schema::LabelField), before.first());
+    QCOMPARE(recordsOf(path, table), before.mid(0, keep) + before.mid(keep + 2 * definitions::DeletedPerPass));
+    QCOMPARE(recordsOf(path, table), before.mid(0, afterTwo));
+    if (records > 0) {
+        QVERIFY(control.moveFirst());
+        QCOMPARE(control.value(schema::LabelField), before.first().section(QLatin1Char('|'), 0, 0));
+    }
 }
 
 void DefinitionsTests::printedBlock_data()
@@ -119,7 +137,7 @@ void DefinitionsTests::printedBlockAtMost28Lines()
 {
     QTemporaryDir dir;
     const QString path = test::makeGrid(dir);
-    QVERIFY(appendRecords(path, schema::DefV, 10));
+    QVERIFY(sizeTable(path, schema::DefV, 25 + 10));
     QVERIFY(test::execOn(path, QStringLiteral("UPDATE DefV SET \"Définitions verticales\" = 'Def ' || \"N°\"")));
     DataControl defV(schema::DefV);
     defV.setDatabaseName(path);
