@@ -72,7 +72,9 @@ PageBlock &PageBlock::operator=(PageBlock &&other) noexcept
 
 PageBlock::~PageBlock()
 {
-#if defined(__linux__)
+#if defined(VORANE_SANITIZE)
+    std::free(m_data);
+#elif defined(__linux__)
     if (m_data)
         munmap(m_data, m_capacity);
 #else
@@ -111,6 +113,18 @@ void PageBlock::grow(size_t bytes)
 {
     if (bytes <= m_capacity)
         return;
+#if defined(VORANE_SANITIZE)
+    // Checked builds hold exactly the bytes asked, from the plain allocator: a read past
+    // the end of a column or of its index is then seen by the address checker, where whole
+    // pages would hide it.
+    void *grown = std::realloc(m_data, bytes);
+    if (!grown)
+        throw std::bad_alloc();
+    std::memset(static_cast<unsigned char *>(grown) + m_capacity, 0, bytes - m_capacity);
+    m_data = static_cast<unsigned char *>(grown);
+    m_capacity = bytes;
+    return;
+#endif
 #if defined(__linux__)
     if (bytes >= HugePage / 2) {
         const size_t capacity = (bytes + HugePage - 1) / HugePage * HugePage;
@@ -147,6 +161,20 @@ void PageBlock::grow(size_t bytes)
 
 void PageBlock::shrink(size_t bytes)
 {
+#if defined(VORANE_SANITIZE)
+    // To the byte, as it grew.
+    if (bytes >= m_capacity)
+        return;
+    if (bytes == 0) {
+        PageBlock gone(std::move(*this));
+        return;
+    }
+    if (void *data = std::realloc(m_data, bytes)) {
+        m_data = static_cast<unsigned char *>(data);
+        m_capacity = bytes;
+    }
+    return;
+#endif
     const size_t capacity = wholePages(bytes);
     if (capacity >= m_capacity)
         return;
