@@ -1,4 +1,4 @@
-// The benchmarks' dialogs: message boxes on stderr, never blocking; questions are answered
+// The benchmarks' dialogs and messages: message boxes on stderr, never blocking; questions are answered
 // "Non", file, export and printer dialogs cancelled.
 #pragma once
 
@@ -8,6 +8,13 @@
 #include <cstdio>
 
 namespace vorane::bench {
+
+// Keeps the offscreen platform's remarks about window hints out of the figures.
+inline void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type != QtDebugMsg && !message.contains(QLatin1String("propagateSizeHints")))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
 
 class QuietDialogs : public ui::Dialogs {
 public:

@@ -560,21 +560,13 @@ void scaleRuns(const Dictionary &dictionary, const QString &self)
     }
 }
 
-// Keeps the offscreen platform's remarks about window hints out of the figures.
-void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && !message.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietPlatform);
+    qInstallMessageHandler(bench::quietPlatform);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     bench::QuietDialogs dialogs;

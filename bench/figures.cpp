@@ -233,13 +233,6 @@ double wordSearchTime(frmMot *window, int runs, int *hits)
     return median(times);
 }
 
-// Keeps the offscreen platform's remarks about window hints out of the figures.
-void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && !message.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 void row(const char *figure, const QString &value, const char *measures)
 {
     std::printf("%-34s %14s  %s\n", figure, qPrintable(value), measures);
@@ -264,7 +257,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietPlatform);
+    qInstallMessageHandler(bench::quietPlatform);
     const auto applicationCreated = Clock::now();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorane"));

@@ -70,12 +70,6 @@ int hold(const QString &path)
     return 0;
 }
 
-void quietPlatform(QtMsgType type, const QMessageLogContext &, const QString &message)
-{
-    if (type != QtDebugMsg && !message.contains(QLatin1String("propagateSizeHints")))
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
 void typeAndLeave(frmDef *w, int row, const QString &text)
 {
     DefinitionsGrid *grid = w->DBGrid1;
@@ -95,7 +89,7 @@ int main(int argc, char **argv)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    qInstallMessageHandler(quietPlatform);
+    qInstallMessageHandler(bench::quietPlatform);
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     bench::QuietDialogs dialogs;
