@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,7 +60,16 @@ QStringList definitionsOf(const QString &path, const QString &table)
 {
     const QString sql = QStringLiteral("SELECT group_concat(d, '|') FROM (SELECT coalesce(%1, '') AS d FROM %2 ORDER BY rowid)")
                             .arg(schema::quoted(defField(table)), schema::quoted(table));
-    const QVariant joined = test::queryOn(path, sql);
+    QVariant joined;
+    if (QSqlDatabase::contains(QStringLiteral("holder"))) {
+        // Another program holds the file (see block()): only its own connection can read it now.
+        QSqlQuery query(QSqlDatabase::database(QStringLiteral("holder"), false));
+        if (!query.exec(sql) || !query.next())
+            return {QStringLiteral("unreadable: ") + query.lastError().text()};
+        joined = query.value(0);
+    } else {
+        joined = test::queryOn(path, sql);
+    }
     return joined.isNull() ? QStringList() : joined.toString().split(QLatin1Char('|'));
 }
 
