@@ -1,0 +1,118 @@
+// Filling a grid: words for every empty cell, so that every run of 3 to 20 cells is a word.
+//
+// How it works: each run of 3 to 20 cells that is not yet complete is a slot; its domain is
+// the words of its length that fit its letters, kept as a sparse set (the words still
+// possible at the front, a position map beside them) so that removing a word and putting
+// every removed word back are both constant time. Each empty cell keeps the letters still
+// possible there, a 26-bit mask. Narrowing a slot narrows the letters of its cells, which
+// narrows the crossing slots, until nothing changes (arc consistency on the crossings).
+// The search then takes the slot with the fewest words left, tries its words in an order
+// drawn from the seed, and undoes what a failed try narrowed from a trail. The search
+// restarts with a node budget that grows each time (the Luby sequence), so a run of bad
+// early choices does not sink a whole fill, and it stays complete: the budget grows past
+// any search, so a fill is found whenever one exists and a grid with none is proved so.
+//
+// A complete run is kept as it stands, word or not; its word, when it is one, is used and
+// cannot appear again. No word appears twice in a fill. Runs of 1 or 2 cells and runs of
+// more than 20 are free; a cell that only such runs cross gets a letter drawn from the seed.
+#pragma once
+
+#include <QString>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorane::fill {
+
+// The words a fill may use, by length (3..20), as capitals A..Z.
+class Lexicon {
+public:
+    static constexpr int MinLength = 3;
+    static constexpr int MaxLength = 20;
+
+    // Adds a word of capitals A..Z; a word of another length, or with another character, is
+    // left out. The same word twice is kept once.
+    void add(const QString &word);
+    void add(const std::string &word);
+    // Ends the adding: sorts each length's words out of duplicates.
+    void seal();
+
+    int count(int length) const;
+    // The letters (0 = A) of word `number` of a length.
+    const std::uint8_t *letters(int length, int number) const;
+    // The number of a word of the given length, or -1.
+    int find(int length, const std::uint8_t *letters) const;
+    std::string word(int length, int number) const;
+
+private:
+    struct Column {
+        std::vector<std::uint8_t> letters; // count * length
+        int count = 0;
+    };
+    Column m_columns[MaxLength + 1];
+    bool m_sealed = false;
+};
+
+// The grid: rows x columns cells row by row; '#' a black square, '.' an empty cell,
+// A..Z a placed letter. Any other character is a placed sign no word holds.
+struct Grid {
+    int rows = 0;
+    int columns = 0;
+    std::string cells;
+
+    char at(int row, int column) const { return cells[std::size_t(row * columns + column)]; }
+};
+
+enum class Direction { Across, Down };
+
+// A run of the grid, by its first cell (0-based) and length.
+struct Run {
+    Direction direction = Direction::Across;
+    int row = 0;
+    int column = 0;
+    int length = 0;
+};
+
+enum class Result { Filled, NoFill, TimedOut, Stopped };
+
+struct Options {
+    std::uint64_t seed = 1;
+    std::chrono::milliseconds timeLimit{60000};
+    // Set from another thread to stop the fill; it then ends with Stopped.
+    const std::atomic<bool> *stop = nullptr;
+};
+
+struct Outcome {
+    Result result = Result::NoFill;
+    Grid grid;        // the filled grid when Filled, else the grid as given
+    Run failedRun;    // NoFill: the run the search found hardest to fill
+    std::string failedPattern; // its letters in the grid as given, '_' for an empty cell
+    std::uint64_t nodes = 0;   // words tried
+    int restarts = 0;
+};
+
+// Progress, readable from another thread while a fill runs.
+struct Progress {
+    std::atomic<int> runs{0};   // runs to fill
+    std::atomic<int> filled{0}; // the most runs filled at once so far
+};
+
+// Fills the grid; the lexicon must be sealed.
+Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &options, Progress *progress = nullptr);
+
+// The runs of 3 to 20 cells whose letters do not make a word of the lexicon, complete or
+// not, and the words found twice: empty for a valid fill. Letters placed in `before` must
+// be unchanged in `after`.
+std::vector<std::string> fillFaults(const Grid &before, const Grid &after, const Lexicon &lexicon);
+
+// « colonne C » or « ligne 3 », as the grid's labels name them.
+QString runName(const Run &run);
+// « Aucun remplissage possible : colonne C, R_S__A. »
+QString noFillMessage(const Outcome &outcome);
+// « Remplissage arrêté après 60 s, sans solution. »
+QString timedOutMessage(std::chrono::milliseconds limit);
+
+} // namespace vorane::fill

@@ -1,0 +1,250 @@
+// The grid filler: what a fill keeps and avoids, its messages, and the command-line tool.
+#include "core/storage/Dictionary.h"
+#include "core/words/Filler.h"
+#include "support/TestSupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace vorane;
+using namespace vorane::fill;
+
+namespace {
+
+Grid gridOf(const QStringList &rows)
+{
+    Grid grid;
+    grid.rows = int(rows.size());
+    grid.columns = int(rows.first().size());
+    for (const QString &row : rows)
+        grid.cells += row.toStdString();
+    return grid;
+}
+
+QStringList rowsOf(const Grid &grid)
+{
+    QStringList rows;
+    for (int r = 0; r < grid.rows; ++r)
+        rows << QString::fromLatin1(grid.cells.data() + r * grid.columns, grid.columns);
+    return rows;
+}
+
+Lexicon lexiconOf(const QStringList &words)
+{
+    Lexicon lexicon;
+    for (const QString &word : words)
+        lexicon.add(word);
+    lexicon.seal();
+    return lexicon;
+}
+
+// The searchable words of the built dictionary, loaded once.
+const Lexicon &frenchWords()
+{
+    static const Lexicon lexicon = [] {
+        Lexicon words;
+        Status status;
+        const auto dictionary = Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status);
+        if (dictionary)
+            for (int length = Lexicon::MinLength; length <= Lexicon::MaxLength; ++length)
+                for (int n = 0; n < dictionary->column(length).searchable(); ++n)
+                    words.add(dictionary->column(length).word(n));
+        words.seal();
+        return words;
+    }();
+    return lexicon;
+}
+
+QString faultsOf(const Grid &before, const Outcome &outcome, const Lexicon &lexicon)
+{
+    QStringList faults;
+    for (const std::string &fault : fillFaults(before, outcome.grid, lexicon))
+        faults << QString::fromStdString(fault);
+    return faults.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+class FillerTests : public QObject {
+    Q_OBJECT
+private slots:
+    void smallGrids_data();
+    void smallGrids();
+    void frenchFillsAreValid_data();
+    void frenchFillsAreValid();
+    void stopAndTimeLimitLeaveTheGrid();
+    void commandLine_data();
+    void commandLine();
+};
+
+// What a fill keeps, what it may not do, and the run a failed fill names.
+void FillerTests::smallGrids_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("filled");  // the one fill, or empty when none exists
+    QTest::addColumn<QString>("message");     // when none exists
+
+    const QStringList square{QStringLiteral("BAT"), QStringLiteral("ONE"), QStringLiteral("WET"),
+                             QStringLiteral("BOW"), QStringLiteral("ANE"), QStringLiteral("TET")};
+    QTest::newRow("one fill, fixed by a placed letter")
+        << QStringList{"...", "O..", "..."} << square << QStringList{"BAT", "ONE", "WET"} << QString();
+    QTest::newRow("a placed letter rules out the transposed fill")
+        << QStringList{"...", "A..", "..."} << square << QStringList{"BOW", "ANE", "TET"} << QString();
+    QTest::newRow("no word repeated: a symmetric square needs each word twice")
+        << QStringList{"...", "...", "..."} << QStringList{"CAT", "ARE", "TEN"} << QStringList()
+        << QString();
+    QTest::newRow("runs of one and two cells are free")
+        << QStringList{"...", "#.#", "#.#"} << QStringList{"CAT", "ARE"} << QStringList{"CAT", "#R#", "#E#"} << QString();
+    QTest::newRow("a complete run that is not a word is kept")
+        << QStringList{"XYZ", ".#.", ".#."} << QStringList{"XIS", "ZOO"} << QStringList{"XYZ", "I#O", "S#O"} << QString();
+    QTest::newRow("a kept word is not used again")
+        << QStringList{"XIS", ".#.", ".#."} << QStringList{"XIS", "SOS"} << QStringList() << QString();
+    QTest::newRow("a row no word fits is named")
+        << QStringList{"Q..", "###", "###"} << QStringList{"CAT"} << QStringList()
+        << QStringLiteral("Aucun remplissage possible : ligne 1, Q__.");
+    QTest::newRow("a column no word fits is named")
+        << QStringList{"##R", "##.", "##S", "##.", "##.", "##A"} << QStringList{"CAT", "RAT"} << QStringList()
+        << QStringLiteral("Aucun remplissage possible : colonne C, R_S__A.");
+}
+
+void FillerTests::smallGrids()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, filled);
+    QFETCH(QString, message);
+    const Grid before = gridOf(grid);
+    const Lexicon lexicon = lexiconOf(words);
+    for (std::uint64_t seed : {1, 2, 3}) {
+        Options options;
+        options.seed = seed;
+        const Outcome outcome = fillGrid(before, lexicon, options);
+        if (filled.isEmpty()) {
+            QCOMPARE(outcome.result, Result::NoFill);
+            QCOMPARE(rowsOf(outcome.grid), grid);
+            if (!message.isEmpty())
+                QCOMPARE(noFillMessage(outcome), message);
+        } else {
+            QCOMPARE(outcome.result, Result::Filled);
+            QCOMPARE(rowsOf(outcome.grid), filled);
+            QCOMPARE(faultsOf(before, outcome, lexicon), QString());
+        }
+    }
+}
+
+// Fills of French grids with the built dictionary: every run a word, no word twice, placed
+// letters kept; the same seed gives the same fill, another seed another.
+void FillerTests::frenchFillsAreValid_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<bool>("fewFills"); // two seeds may well find the same one
+    QTest::newRow("9 x 9, 12 black squares")
+        << QStringList{".........", ".#...#...", "....#....", "...#.....", ".........", ".....#...", "....#....", "...#...#.", "........."} << false;
+    QTest::newRow("7 x 7, a placed word")
+        << QStringList{"CHAPEAU", "...#...", ".......", "..#.#..", ".......", "...#...", "......."} << true;
+    QTest::newRow("11 x 8 with runs of one and two cells")
+        << QStringList{"........", ".#..#...", "...#..#.", "#.......", "..#..#..", ".....#..", "#...#...", "...#....", ".#......", "....#..#", "........"} << false;
+}
+
+void FillerTests::frenchFillsAreValid()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(bool, fewFills);
+    const Grid before = gridOf(grid);
+    QStringList fills;
+    for (std::uint64_t seed : {7, 8}) {
+        Options options;
+        options.seed = seed;
+        const Outcome outcome = fillGrid(before, frenchWords(), options);
+        QCOMPARE(outcome.result, Result::Filled);
+        QVERIFY(outcome.grid.cells.find('.') == std::string::npos);
+        QCOMPARE(faultsOf(before, outcome, frenchWords()), QString());
+        fills << rowsOf(outcome.grid).join(QLatin1Char('/'));
+    }
+    Options again;
+    again.seed = 7;
+    QCOMPARE(rowsOf(fillGrid(before, frenchWords(), again).grid).join(QLatin1Char('/')), fills[0]);
+    QVERIFY(fewFills || fills[0] != fills[1]);
+}
+
+// Stopping or running out of time gives the grid back as it was.
+void FillerTests::stopAndTimeLimitLeaveTheGrid()
+{
+    const Grid open = gridOf(QStringList(7, QString(7, QLatin1Char('.'))));
+    std::atomic<bool> stop{true};
+    Options stopped;
+    stopped.stop = &stop;
+    Outcome outcome = fillGrid(open, frenchWords(), stopped);
+    QCOMPARE(outcome.result, Result::Stopped);
+    QCOMPARE(outcome.grid.cells, open.cells);
+
+    Options limited;
+    limited.timeLimit = std::chrono::milliseconds(0);
+    outcome = fillGrid(open, frenchWords(), limited);
+    QCOMPARE(outcome.result, Result::TimedOut);
+    QCOMPARE(outcome.grid.cells, open.cells);
+    QCOMPARE(timedOutMessage(std::chrono::seconds(60)), QStringLiteral("Remplissage arrêté après 60 s, sans solution."));
+}
+
+// vorane-fill's output, exit statuses and messages.
+void FillerTests::commandLine_data()
+{
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("error"); // part of the message on standard error
+
+    const QString seven = QStringLiteral("CHAPEAU\n...#...\n.......\n..#.#..\n.......\n...#...\n.......\n");
+    QTest::newRow("filled") << seven << QStringList{"--seed", "3"} << 0 << QString();
+    QTest::newRow("no fill") << QStringLiteral("QQQQQQ.\n.......\n.......\n.......\n.......\n.......\n.......\n")
+                             << QStringList() << 4 << QStringLiteral("Aucun remplissage possible : ligne 1, QQQQQQ_.");
+    QTest::newRow("time limit") << QString(QString(7, QLatin1Char('.')) + QLatin1Char('\n')).repeated(7)
+                                << QStringList{"--time-limit", "0.05"} << 3 << QStringLiteral("Remplissage arrêté après");
+    QTest::newRow("a sign in the grid") << QStringLiteral(".......\n.......\n..?....\n.......\n.......\n.......\n.......\n")
+                                        << QStringList() << 2 << QStringLiteral("Ligne 3, colonne 3 : « ? »");
+    QTest::newRow("lines of two lengths") << QStringLiteral(".......\n.......\n........\n.......\n.......\n.......\n.......\n")
+                                          << QStringList() << 2 << QStringLiteral("Ligne 3 : 8 cases au lieu de 7.");
+    QTest::newRow("too small") << QStringLiteral("......\n......\n......\n") << QStringList() << 2
+                               << QStringLiteral("La grille a 3 lignes et 6 colonnes");
+    QTest::newRow("missing dictionary") << seven << QStringList{"--dictionary", "absent.don"} << 2
+                                        << QStringLiteral("Dictionnaire illisible");
+    QTest::newRow("unknown option") << seven << QStringList{"--vite"} << 2 << QStringLiteral("Argument incorrect : --vite");
+}
+
+void FillerTests::commandLine()
+{
+    QFETCH(QString, grid);
+    QFETCH(QStringList, options);
+    QFETCH(int, exitCode);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("grille.txt")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(grid.toUtf8());
+    file.close();
+    QFile::copy(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), dir.filePath(QStringLiteral("crucidic.don")));
+
+    QProcess fill;
+    fill.setWorkingDirectory(dir.path());
+    fill.start(QStringLiteral(VORANE_FILL_PROGRAM), options << file.fileName());
+    QVERIFY(fill.waitForFinished(60000));
+    const QString out = QString::fromUtf8(fill.readAllStandardOutput());
+    const QString err = QString::fromUtf8(fill.readAllStandardError());
+    QCOMPARE(fill.exitCode(), exitCode);
+    if (exitCode == 0) {
+        const Grid before = gridOf(grid.trimmed().split(QLatin1Char('\n')));
+        Outcome outcome;
+        outcome.grid = gridOf(out.trimmed().split(QLatin1Char('\n')));
+        QCOMPARE(outcome.grid.rows, before.rows);
+        QCOMPARE(faultsOf(before, outcome, frenchWords()), QString());
+    } else {
+        QVERIFY2(err.contains(error), qPrintable(err));
+        QVERIFY(out.isEmpty());
+    }
+}
+
+QTEST_GUILESS_MAIN(FillerTests)
+#include "FillerTests.moc"
