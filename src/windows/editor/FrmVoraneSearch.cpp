@@ -30,26 +30,27 @@ int frmVorane::cellAt(QPointF globalPosition) const
 
 void frmVorane::traceAt(int index, QPointF globalPosition)
 {
-    if (SelectionState != 2)
+    if (!m_session.tracing())
         return;
     Q_UNUSED(index);
     // Moves come in steps, further apart the faster the mouse goes: the cells on the way
     // from the last position, the pressed cell included, are passed over and turn grey.
     // A jump of four cells or more is the pointer coming back from elsewhere: only the
     // cell under it is marked.
-    const QPointF from = m_traceFrom.value_or(globalPosition);
+    const QPointF from = m_session.traceFrom().value_or(globalPosition);
     const QPointF step = globalPosition - from;
     const double distance = std::max(std::abs(step.x()), std::abs(step.y()));
     const int steps = distance >= ui::tw(4 * 240) ? 0 : static_cast<int>(std::ceil(distance / 4.0));
+    std::vector<int> passed;
     for (int i = 0; i <= steps; ++i)
         if (const int under = cellAt(steps == 0 ? globalPosition : from + step * (double(i) / steps)))
-            m_grid.mark(under);
-    m_traceFrom = globalPosition;
+            passed.push_back(under);
+    m_session.traceTo(passed, globalPosition);
 }
 
 void frmVorane::showSelectedCells()
 {
-    m_selectedCells->setWords(m_run.SelectedCells);
+    m_selectedCells->setWords(m_session.run().SelectedCells);
 }
 
 void frmVorane::completeRun()
@@ -62,10 +63,7 @@ void frmVorane::completeRun()
     Label10->setText(QString());
     m_previousResults->copyFrom(*m_results);
     m_results->clear();
-    SelectionState = 0;
-    m_traceFrom.reset();
-
-    const gridsearch::Outcome outcome = gridsearch::readMarkedRun(m_grid, m_run);
+    const gridsearch::Outcome outcome = m_session.completeRun();
     showSelectedCells();
     switch (outcome) {
     case gridsearch::Outcome::NoLetter:
@@ -84,7 +82,7 @@ void frmVorane::completeRun()
     case gridsearch::Outcome::OverTwenty:
     case gridsearch::Outcome::Search:
         Image3->setBorderStyle(0);
-        search(static_cast<int>(m_run.SelectionPattern.size()));
+        search(static_cast<int>(m_session.run().SelectionPattern.size()));
         ClearMarks();
         cmdFocus->setFocus();
         return;
@@ -112,7 +110,7 @@ void frmVorane::search(int length)
     }
     // The list fills now, or when the dictionary arrives if it is still being read. A
     // dictionary that cannot be read is said once; later searches find nothing to list.
-    m_dictionary->whenReady([this, length, pattern = m_run.SelectionPattern](const std::shared_ptr<const Dictionary> &dictionary) {
+    m_dictionary->whenReady([this, length, pattern = m_session.run().SelectionPattern](const std::shared_ptr<const Dictionary> &dictionary) {
         Data3 = dictionary;
         if (Data3) {
             const WordColumn &column = Data3->column(length);
@@ -131,8 +129,8 @@ void frmVorane::checkCrossings()
 {
     // The list is shown as it is; its dead ends are marked as the check finds them, from
     // the cells as they stand now (the marks of the run are still on).
-    const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
-    crossings::CrossingCheck check(board, gridsearch::placementCells(m_run), crossings::dictionaryFits(Data3));
+    const auto board = runs::Board::of(m_session.grid(), static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
+    crossings::CrossingCheck check(board, gridsearch::placementCells(m_session.run()), crossings::dictionaryFits(Data3));
     m_crossingMarker->start(std::move(check), m_results->words());
 }
 
@@ -141,13 +139,9 @@ void frmVorane::placeWord(int row)
     if (row < 0 || row >= m_results->rowCount())
         return;
     setCursor(Qt::WaitCursor);
-    const bool intoCells = !m_run.SelectedCells.isEmpty() && !m_run.SelectedCells.front().isEmpty();
     // The whole word is one step of the history, and so are the words tried one after
     // another on the same run (walking the list with the arrow keys places each one).
-    userChange([&] { gridsearch::placeWord(m_grid, m_run, m_results->wordAt(row)); }, gridsearch::placementCells(m_run));
-    // A word written into the grid is a change of the grid.
-    if (intoCells)
-        Modified = 1;
+    m_session.placeWord(m_results->wordAt(row));
     setCursor(pointer("iccrayon.ico"));
 }
 
