@@ -208,7 +208,9 @@ private:
     void setCellFont(const QFont &font);
     void setGridLabelColours(Colour back, Colour text);
 
-    GridModel &m_grid = m_session.grid(); // the session's cells, as saving reads them
+    // Short names for the session's cells and run, as the search and saving read them.
+    GridModel &m_grid = m_session.grid();
+    gridsearch::RunState &m_run = m_session.run();
     ui::WindowCommands *m_commands = nullptr;
     WordListModel *m_results = nullptr;
     WordListModel *m_previousResults = nullptr;

@@ -50,7 +50,7 @@ void frmVorane::traceAt(int index, QPointF globalPosition)
 
 void frmVorane::showSelectedCells()
 {
-    m_selectedCells->setWords(m_session.run().SelectedCells);
+    m_selectedCells->setWords(m_run.SelectedCells);
 }
 
 void frmVorane::completeRun()
@@ -82,7 +82,7 @@ void frmVorane::completeRun()
     case gridsearch::Outcome::OverTwenty:
     case gridsearch::Outcome::Search:
         Image3->setBorderStyle(0);
-        search(static_cast<int>(m_session.run().SelectionPattern.size()));
+        search(static_cast<int>(m_run.SelectionPattern.size()));
         ClearMarks();
         cmdFocus->setFocus();
         return;
@@ -110,7 +110,7 @@ void frmVorane::search(int length)
     }
     // The list fills now, or when the dictionary arrives if it is still being read. A
     // dictionary that cannot be read is said once; later searches find nothing to list.
-    m_dictionary->whenReady([this, length, pattern = m_session.run().SelectionPattern](const std::shared_ptr<const Dictionary> &dictionary) {
+    m_dictionary->whenReady([this, length, pattern = m_run.SelectionPattern](const std::shared_ptr<const Dictionary> &dictionary) {
         Data3 = dictionary;
         if (Data3) {
             const WordColumn &column = Data3->column(length);
@@ -129,8 +129,8 @@ void frmVorane::checkCrossings()
 {
     // The list is shown as it is; its dead ends are marked as the check finds them, from
     // the cells as they stand now (the marks of the run are still on).
-    const auto board = runs::Board::of(m_session.grid(), static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
-    crossings::CrossingCheck check(board, gridsearch::placementCells(m_session.run()), crossings::dictionaryFits(Data3));
+    const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
+    crossings::CrossingCheck check(board, gridsearch::placementCells(m_run), crossings::dictionaryFits(Data3));
     m_crossingMarker->start(std::move(check), m_results->words());
 }
 
