@@ -15,7 +15,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolTip>
-#include <QUndoStack>
 #include <QtTest>
 
 using namespace vorane;
@@ -98,7 +97,7 @@ void CrossingsTests::deadEndsFollowTheList()
     QCOMPARE(deadEnds(window), (QStringList{"Impasse : colonne B, _BL, aucun mot", "Impasse : colonne B, _XL, aucun mot", ""}));
     // The list of the search before stays plain.
     QCOMPARE(static_cast<ResultListView *>(window->List2)->deadEndCount(), 0);
-    QCOMPARE(window->undoStack()->count(), 0); // marks are not changes of the grid
+    QCOMPARE(window->session().stepCount(), 0); // marks are not changes of the grid
 }
 
 void CrossingsTests::tooltipNamesTheBlockedRun()
@@ -190,7 +189,7 @@ void CrossingsTests::runUnderTheCursor()
         QCOMPARE(window->grid().cell(i).isMarked(), cells.contains(QString::number(i)));
     // The keys stay with the grid.
     QCOMPARE(window->focusWidget(), window->Text2[cell]);
-    QCOMPARE(window->undoStack()->count(), 0);
+    QCOMPARE(window->session().stepCount(), 0);
 }
 
 void CrossingsTests::runUnderTheCursorPlacesAWord()
@@ -223,7 +222,7 @@ void CrossingsTests::runUnderTheCursorPlacesAWord()
 void CrossingsTests::undoAndRedoEachChange()
 {
     frmVorane *window = openCrossingGrid();
-    QUndoStack *history = window->undoStack();
+    EditSession &history = window->session();
     auto ctrl = [&](QWidget *target, Qt::Key key, Qt::KeyboardModifiers extra = {}) {
         QTest::keyClick(target, key, Qt::ControlModifier | extra);
     };
@@ -238,17 +237,17 @@ void CrossingsTests::undoAndRedoEachChange()
     m_fixture.press(window, 12);
     window->Image2->click();
     m_fixture.press(window, 53);
-    QCOMPARE(history->count(), 4);
+    QCOMPARE(history.stepCount(), 4);
     window->Text2[27]->setFocus();
     QTest::keyClick(window->Text2[27], Qt::Key_F2);
-    QCOMPARE(history->count(), 4); // marking the run is no step
+    QCOMPARE(history.stepCount(), 4); // marking the run is no step
     test::clickWord(window, 2);
     test::clickWord(window, 0);
     // Walking the list with the keys places each word in turn: still the same one step.
     QTest::keyClick(window->List1, Qt::Key_Down);
     QCOMPARE(runCells(window, {26, 27, 28}), QStringLiteral("AXE"));
     QTest::keyClick(window->List1, Qt::Key_Down);
-    QCOMPARE(history->count(), 5);
+    QCOMPARE(history.stepCount(), 5);
     QCOMPARE(runCells(window, {10, 11, 12, 53, 26, 27, 28}), QStringLiteral("VO__AIL"));
     QVERIFY(window->grid().cell(12).isBlack());
 

@@ -7,13 +7,14 @@ int runDefinitionsTests(int argc, char **argv);
 int runGlobalsTests(int argc, char **argv);
 int runCrossingsTests(int argc, char **argv);
 int runCellUndoTests(int argc, char **argv);
+int runEditSessionTests(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int failed = 0;
     for (auto run : {runGridModelTests, runGridSearchTests, runDefinitionsTests, runGlobalsTests, runCrossingsTests,
-                     runCellUndoTests})
+                     runCellUndoTests, runEditSessionTests})
         failed += run(argc, argv) != 0 ? 1 : 0;
     return failed;
 }

@@ -90,9 +90,9 @@ frmVorane::frmVorane()
     buildKeys();
     // The commands beside the controls, keys and background menu; each feature adds its own.
     m_commands = new ui::WindowCommands(this);
-    new GridPublishing(this, m_grid, *m_commands);
+    new GridPublishing(this, m_session.grid(), *m_commands);
 
-    m_grid.onCellChanged = [this](int index) { Text2[index]->showCell(m_grid.cell(index)); };
+    m_session.onCellChanged = [this](int index) { Text2[index]->showCell(m_session.grid().cell(index)); };
 
     // Coming back from another window of the program counts as an activation; coming
     // back from another application, or from a message box, does not.
@@ -134,8 +134,7 @@ void frmVorane::buildCells()
         connect(cell, &GridCell::arrowKey, this, &frmVorane::arrowKey);
         connect(cell, &GridCell::edited, this, [this](int index, const QString &text) {
             // Any change the user makes to a cell counts as a change of the grid.
-            Modified = 1;
-            userChange([&] { m_grid.setText(index, text); });
+            m_session.typeText(index, text);
         });
         Text2[i] = cell;
     }
@@ -363,7 +362,7 @@ void frmVorane::cellLoadStep()
                               ui::Erreur, ui::Buttons::Ok);
         return;
     }
-    m_grid.loadRecords(records);
+    m_session.load(records);
     m_storedCells = records;
     Label56->setText(Data2->value(schema::TextField));
 }

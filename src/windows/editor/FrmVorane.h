@@ -6,6 +6,7 @@
 // lays the window out for the grid's size and shows it.
 #pragma once
 
+#include "core/editor/EditSession.h"
 #include "core/editor/GridModel.h"
 #include "core/editor/Runs.h"
 #include "core/storage/DataControl.h"
@@ -28,7 +29,6 @@ class QListView;
 class QPainter;
 class QPrinter;
 class QPushButton;
-class QUndoStack;
 class QWindow;
 
 namespace vorane {
@@ -50,6 +50,10 @@ class DictionaryAccess;
 
 class frmVorane : public QWidget {
     Q_OBJECT
+    // The cells, the tool in hand, the trace and the history; first, so that the window
+    // state below can name its parts.
+    EditSession m_session;
+
 public:
     // The load step: binds the grid file and the dictionary, arms the cell load and layout.
     frmVorane();
@@ -66,10 +70,11 @@ public:
     void setSizeLabels(const QString &rows, const QString &columns);
 
     // The cells, as the file stores them and the tools change them.
-    GridModel &grid() { return m_grid; }
+    GridModel &grid() { return m_session.grid(); }
     // The commands beside the design's controls (exports...): keys and the background menu.
     ui::WindowCommands *commands() const { return m_commands; }
-    const gridsearch::RunState &selection() const { return m_run; }
+    const gridsearch::RunState &selection() const { return m_session.run(); }
+    EditSession &session() { return m_session; }
     WordListModel *resultList() const { return m_results; }
     WordListModel *previousResultList() const { return m_previousResults; }
 
@@ -110,22 +115,18 @@ public:
     ui::OneShot *Timer3 = nullptr; // toolbar highlight
     ui::OneShot *Timer4 = nullptr; // restore after printing
 
-    // Window state.
-    int EraseMode = 0;
-    int BlackMode = 0;
-    int SelectionState = 0; // 0 idle, 1 armed, 2 tracing
-    int Modified = 0;
-    qint16 SelectionHelpCount = 0;
+    // Window state, kept by the session.
+    int &EraseMode = m_session.tools().EraseMode;
+    int &BlackMode = m_session.tools().BlackMode;
+    int &SelectionState = m_session.tools().SelectionState; // 0 idle, 1 armed, 2 tracing
+    int &Modified = m_session.modifiedFlag();
+    qint16 &SelectionHelpCount = m_session.tools().SelectionHelpCount;
 
     // Steps and commands, as the window's events run them.
     void cellLoadStep();
     void layoutStep();
     void activationStep();
-    void ClearMarks()
-    {
-        m_keyRunShown = false;
-        m_grid.ClearMarks();
-    }
+    void ClearMarks() { m_session.clearMarks(); }
     void pickTool(int image);
     void openDefinitions();
     void openWordSearch();
@@ -148,7 +149,6 @@ public:
     // Keys: the run through the focused cell (F2 across, F3 down) is marked and completed
     // as a traced run; Ctrl+Z undoes a change of the cells, Ctrl+Shift+Z and Ctrl+Y redo it.
     void searchRunThrough(int index, runs::Direction direction);
-    QUndoStack *undoStack() const { return m_undo; }
     // Finds the dead ends of the listed words after each search from the grid.
     crossings::CrossingMarker *crossingMarker() const { return m_crossingMarker; }
 
@@ -173,9 +173,6 @@ private:
     // Keys and undo.
     bool cellKeyEvent(QObject *watched, QEvent *event);
     bool undoKey(const QKeyEvent *event);
-    // Runs a change the user makes to the cells and keeps it as one undo step; a word
-    // placed into `wordRun` joins the step of a word placed there just before.
-    void userChange(const std::function<void()> &change, std::vector<int> wordRun = {});
 
     // Tools and help.
     ui::ImageButton *image(int n) const;
@@ -211,9 +208,10 @@ private:
     void setCellFont(const QFont &font);
     void setGridLabelColours(Colour back, Colour text);
 
-    GridModel m_grid;
+    // Short names for the session's cells and run, as the search and saving read them.
+    GridModel &m_grid = m_session.grid();
+    gridsearch::RunState &m_run = m_session.run();
     ui::WindowCommands *m_commands = nullptr;
-    gridsearch::RunState m_run;
     WordListModel *m_results = nullptr;
     WordListModel *m_previousResults = nullptr;
     WordListModel *m_selectedCells = nullptr;
@@ -221,11 +219,8 @@ private:
     DictionaryAccess *m_dictionary = nullptr; // Data3 is the copy it last gave
     bool m_discarding = false;
     bool m_comingFromOurWindow = false;
-    std::optional<QPointF> m_traceFrom; // where the selection trace last stood
-    bool m_keyRunShown = false;          // the marks show the run F2 or F3 searched
     std::unique_ptr<gridlock::GridLock> m_lock;
     QStringList m_storedCells; // the Cases records as this window last read or wrote them
-    QUndoStack *m_undo = nullptr;
     crossings::CrossingMarker *m_crossingMarker = nullptr;
 };
 

@@ -30,21 +30,22 @@ int frmVorane::cellAt(QPointF globalPosition) const
 
 void frmVorane::traceAt(int index, QPointF globalPosition)
 {
-    if (SelectionState != 2)
+    if (!m_session.tracing())
         return;
     Q_UNUSED(index);
     // Moves come in steps, further apart the faster the mouse goes: the cells on the way
     // from the last position, the pressed cell included, are passed over and turn grey.
     // A jump of four cells or more is the pointer coming back from elsewhere: only the
     // cell under it is marked.
-    const QPointF from = m_traceFrom.value_or(globalPosition);
+    const QPointF from = m_session.traceFrom().value_or(globalPosition);
     const QPointF step = globalPosition - from;
     const double distance = std::max(std::abs(step.x()), std::abs(step.y()));
     const int steps = distance >= ui::tw(4 * 240) ? 0 : static_cast<int>(std::ceil(distance / 4.0));
+    std::vector<int> passed;
     for (int i = 0; i <= steps; ++i)
         if (const int under = cellAt(steps == 0 ? globalPosition : from + step * (double(i) / steps)))
-            m_grid.mark(under);
-    m_traceFrom = globalPosition;
+            passed.push_back(under);
+    m_session.traceTo(passed, globalPosition);
 }
 
 void frmVorane::showSelectedCells()
@@ -62,10 +63,7 @@ void frmVorane::completeRun()
     Label10->setText(QString());
     m_previousResults->copyFrom(*m_results);
     m_results->clear();
-    SelectionState = 0;
-    m_traceFrom.reset();
-
-    const gridsearch::Outcome outcome = gridsearch::readMarkedRun(m_grid, m_run);
+    const gridsearch::Outcome outcome = m_session.completeRun();
     showSelectedCells();
     switch (outcome) {
     case gridsearch::Outcome::NoLetter:
@@ -141,13 +139,9 @@ void frmVorane::placeWord(int row)
     if (row < 0 || row >= m_results->rowCount())
         return;
     setCursor(Qt::WaitCursor);
-    const bool intoCells = !m_run.SelectedCells.isEmpty() && !m_run.SelectedCells.front().isEmpty();
     // The whole word is one step of the history, and so are the words tried one after
     // another on the same run (walking the list with the arrow keys places each one).
-    userChange([&] { gridsearch::placeWord(m_grid, m_run, m_results->wordAt(row)); }, gridsearch::placementCells(m_run));
-    // A word written into the grid is a change of the grid.
-    if (intoCells)
-        Modified = 1;
+    m_session.placeWord(m_results->wordAt(row));
     setCursor(pointer("iccrayon.ico"));
 }
 

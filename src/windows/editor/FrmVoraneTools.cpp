@@ -40,18 +40,8 @@ const ToolbarEntry toolbar[] = {
     {2160, 900, Picture::ToolQuit, "Quitter le programme."},
 };
 
-struct Tool {
-    const char *pointerFile;
-    int erase, selection, black;
-};
-
-// Image1 .. Image4.
-const Tool tools[] = {
-    {"iccrayon.ico", 0, 0, 0},
-    {"icgomme.ico", 1, 0, 0},
-    {"icgris.ico", 0, 1, 0},
-    {"icnoir.ico", 0, 0, 1},
-};
+// The pointers of Image1 .. Image4.
+const char *const toolPointers[] = {"iccrayon.ico", "icgomme.ico", "icgris.ico", "icnoir.ico"};
 
 const char *const BackgroundHelp = "Cliquez ici pour faire disparaître l'aide.";
 const char *const CountHelp = "Nombre de mots trouvés.";
@@ -111,24 +101,15 @@ void frmVorane::setHelp(const QString &text)
 
 void frmVorane::pickTool(int n)
 {
-    const Tool &tool = tools[n - 1];
-    setCursor(pointer(tool.pointerFile));
+    setCursor(pointer(toolPointers[n - 1]));
     for (int other = 1; other <= 4; ++other)
         image(other)->setBorderStyle(other == n ? 1 : 0);
     Image7->setBorderStyle(0);
-    EraseMode = tool.erase;
-    SelectionState = tool.selection;
-    BlackMode = tool.black;
-    ClearMarks();
+    const bool showHelp = m_session.pickTool(static_cast<Tool>(n));
     if (n == 2)
         cmdFocus->setFocus();
-    if (n == 3) {
-        m_run.SelectionPattern.clear();
-        if (SelectionHelpCount < 2) {
-            ++SelectionHelpCount;
-            showSelectionHelp();
-        }
-    }
+    if (showHelp)
+        showSelectionHelp();
 }
 
 void frmVorane::showSelectionHelp()
@@ -149,9 +130,7 @@ void frmVorane::openDefinitions()
         image(n)->setBorderStyle(0);
     Image7->setBorderStyle(0);
     Image5->setBorderStyle(0);
-    SelectionState = 0;
-    BlackMode = 0;
-    EraseMode = 0;
+    m_session.dropTools();
     // The definitions window belongs to one grid: shown for this one, it leaves any other first.
     handover::showDefinitions(globals().GridFilePath);
     Timer3->setInterval(300);
@@ -176,9 +155,7 @@ void frmVorane::openDictionary()
         image(n)->setBorderStyle(0);
     Image7->setBorderStyle(1);
     Timer3->setInterval(300);
-    SelectionState = 0;
-    BlackMode = 0;
-    EraseMode = 0;
+    m_session.dropTools();
     handover::showDictionary();
 }
 
@@ -192,33 +169,27 @@ void frmVorane::removeHighlight()
 
 void frmVorane::clickCell(int)
 {
-    Modified = 1;
+    m_session.setModified(true);
 }
 
 void frmVorane::pressCell(int index)
 {
-    m_run.SelectedCells.clear();
+    m_session.run().SelectedCells.clear();
     showSelectedCells();
     // The run searched from the keys no longer takes a word: it stops showing.
-    if (m_keyRunShown)
+    if (m_session.keyRunShown())
         ClearMarks();
-    if (SelectionState == 2)
+    if (m_session.tracing())
         completeRun();
-    if (SelectionState == 1) {
-        SelectionState = 2;
-        // The trace starts where the run was pressed.
-        m_traceFrom = Text2[index]->mapToGlobal(QPointF(Text2[index]->rect().center()));
-    }
-    Modified = 1;
+    // With the selection armed, the trace starts where the run was pressed.
+    m_session.startTrace(Text2[index]->mapToGlobal(QPointF(Text2[index]->rect().center())));
+    m_session.setModified(true);
     if (EraseMode == 1) {
-        userChange([&] {
-            m_grid.setText(index, QString());
-            m_grid.setBackColour(index, colours::WindowBackground);
-        });
+        m_session.erase(index);
         cmdFocus->setFocus();
     }
     if (BlackMode == 1) {
-        userChange([&] { m_grid.setBackColour(index, colours::Black); });
+        m_session.paintBlack(index);
         cmdFocus->setFocus();
     }
 }
