@@ -134,15 +134,9 @@ int main(int argc, char **argv)
         say(QStringLiteral("Dictionnaire illisible (%1) : %2").arg(QDir::toNativeSeparators(dictionaryPath), status.message));
         return BadInput;
     }
-    fill::Lexicon lexicon;
-    for (int length = fill::Lexicon::MinLength; length <= fill::Lexicon::MaxLength; ++length) {
-        const WordColumn &column = dictionary->column(length);
-        for (int n = 0; n < column.searchable(); ++n)
-            lexicon.add(column.word(n));
-    }
-    lexicon.seal();
+    const std::shared_ptr<const fill::Lexicon> lexicon = fill::Lexicon::of(dictionary);
 
-    const fill::Outcome outcome = fill::fillGrid(*grid, lexicon, options);
+    const fill::Outcome outcome = fill::fillGrid(*grid, *lexicon, options);
     switch (outcome.result) {
     case fill::Result::Filled: {
         QTextStream out(stdout);

@@ -1,9 +1,12 @@
 #include "core/words/Filler.h"
 
+#include "core/storage/Dictionary.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <numeric>
+#include <mutex>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -33,6 +36,8 @@ void Lexicon::add(const QString &word)
     std::string bytes;
     bytes.reserve(std::size_t(word.size()));
     for (QChar c : word) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = c.toUpper();
         if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
             return;
         bytes.push_back(char(c.unicode()));
@@ -97,6 +102,28 @@ std::string Lexicon::word(int length, int number) const
     for (int i = 0; i < length; ++i)
         text[std::size_t(i)] = char('A' + l[i]);
     return text;
+}
+
+std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const Dictionary> &dictionary)
+{
+    static std::mutex mutex;
+    static std::weak_ptr<const Dictionary> madeFrom;
+    static std::shared_ptr<const Lexicon> made;
+    if (!dictionary)
+        return std::make_shared<Lexicon>();
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (made && madeFrom.lock() == dictionary)
+        return made;
+    auto lexicon = std::make_shared<Lexicon>();
+    for (int length = MinLength; length <= MaxLength; ++length) {
+        const WordColumn &column = dictionary->column(length);
+        for (int n = 0; n < column.searchable(); ++n)
+            lexicon->add(column.word(n));
+    }
+    lexicon->seal();
+    madeFrom = dictionary;
+    made = lexicon;
+    return made;
 }
 
 // ---- runs of a grid

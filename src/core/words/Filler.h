@@ -19,11 +19,17 @@
 
 #include <QString>
 
+#include <memory>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+namespace vorane {
+class Dictionary;
+}
 
 namespace vorane::fill {
 
@@ -46,6 +52,10 @@ public:
     // The number of a word of the given length, or -1.
     int find(int length, const std::uint8_t *letters) const;
     std::string word(int length, int number) const;
+
+    // The words a search of the dictionary reaches, made once for each dictionary loaded
+    // and shared; any thread.
+    static std::shared_ptr<const Lexicon> of(const std::shared_ptr<const Dictionary> &dictionary);
 
 private:
     struct Column {

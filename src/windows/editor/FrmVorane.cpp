@@ -17,6 +17,7 @@
 #include "windows/editor/GridCell.h"
 #include "windows/editor/ResultListView.h"
 #include "windows/HandOver.h"
+#include "windows/fill/GridFilling.h"
 #include "windows/publish/GridPublishing.h"
 #include "windows/words/DictionaryAccess.h"
 
@@ -91,6 +92,10 @@ frmVorane::frmVorane()
     // The commands beside the controls, keys and background menu; each feature adds its own.
     m_commands = new ui::WindowCommands(this);
     new GridPublishing(this, m_session.grid(), *m_commands);
+    m_filling = new GridFilling(this, m_session, *m_commands, [this](auto use) {
+        if (m_dictionary)
+            m_dictionary->whenReady([use](const std::shared_ptr<const Dictionary> &dictionary) { use(dictionary); });
+    });
 
     m_session.onCellChanged = [this](int index) { Text2[index]->showCell(m_session.grid().cell(index)); };
 

@@ -45,6 +45,7 @@ class WindowCommands;
 } // namespace ui
 
 class GridCell;
+class GridFilling;
 class WordListModel;
 class DictionaryAccess;
 
@@ -73,6 +74,8 @@ public:
     GridModel &grid() { return m_session.grid(); }
     // The commands beside the design's controls (exports...): keys and the background menu.
     ui::WindowCommands *commands() const { return m_commands; }
+    // Fills the empty cells with words (Ctrl+R and the background menu).
+    GridFilling *filling() const { return m_filling; }
     const gridsearch::RunState &selection() const { return m_session.run(); }
     EditSession &session() { return m_session; }
     WordListModel *resultList() const { return m_results; }
@@ -212,6 +215,7 @@ private:
     GridModel &m_grid = m_session.grid();
     gridsearch::RunState &m_run = m_session.run();
     ui::WindowCommands *m_commands = nullptr;
+    GridFilling *m_filling = nullptr;
     WordListModel *m_results = nullptr;
     WordListModel *m_previousResults = nullptr;
     WordListModel *m_selectedCells = nullptr;

@@ -1,0 +1,175 @@
+#include "windows/fill/GridFilling.h"
+
+#include "core/editor/EditSession.h"
+#include "core/startup/Globals.h"
+#include "ui/Messages.h"
+#include "ui/Seams.h"
+#include "ui/WindowCommands.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace vorane {
+
+namespace {
+
+// The grid's used part as the filler reads it: a black square '#', an empty cell '.', a
+// letter as the search folds it, anything else a sign no word holds.
+fill::Grid gridOf(const GridModel &model, int rows, int columns)
+{
+    fill::Grid grid;
+    grid.rows = rows;
+    grid.columns = columns;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            const Cell &cell = model.cell(cellindex::of(r, c));
+            const QString text = letters::folded(cell.text);
+            if (cell.isBlack())
+                grid.cells.push_back('#');
+            else if (text.isEmpty())
+                grid.cells.push_back('.');
+            else if (text.size() == 1 && text[0] >= QLatin1Char('A') && text[0] <= QLatin1Char('Z'))
+                grid.cells.push_back(char(text[0].unicode()));
+            else
+                grid.cells.push_back('?');
+        }
+    return grid;
+}
+
+} // namespace
+
+GridFilling::GridFilling(QWidget *window, EditSession &session, ui::WindowCommands &commands, DictionaryWait dictionary)
+    : QObject(window), m_window(window), m_session(session), m_dictionary(std::move(dictionary))
+{
+    commands.addSeparator();
+    fillAction = commands.add(QStringLiteral("Remplir la grille"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { fillGrid(); });
+    fillAction->setObjectName(QStringLiteral("fillAction"));
+    nextSeed = QRandomGenerator::global()->generate64();
+}
+
+GridFilling::~GridFilling()
+{
+    m_stop = true;
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void GridFilling::fillGrid()
+{
+    if (running() || !m_session.grid().CellsLoaded())
+        return;
+    m_dictionary([this, guard = QPointer<GridFilling>(this)](std::shared_ptr<const Dictionary> dictionary) {
+        if (guard && dictionary && !running())
+            start(std::move(dictionary));
+    });
+}
+
+void GridFilling::start(std::shared_ptr<const Dictionary> dictionary)
+{
+    const int rows = static_cast<int>(globals().RowCount);
+    const int columns = static_cast<int>(globals().ColumnCount);
+    if (rows < 1 || columns < 1)
+        return;
+    m_asked = gridOf(m_session.grid(), rows, columns);
+    m_stop = false;
+    m_stopAsked = false;
+    m_progress.runs = 0;
+    m_progress.filled = 0;
+    m_started = std::chrono::steady_clock::now();
+    fill::Options options;
+    options.seed = nextSeed;
+    nextSeed = QRandomGenerator::global()->generate64();
+    options.timeLimit = timeLimit;
+    options.stop = &m_stop;
+    showProgress();
+    m_worker = std::thread([this, dictionary, options, grid = m_asked] {
+        const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary);
+        const fill::Outcome outcome = fill::fillGrid(grid, *words, options, &m_progress);
+        QMetaObject::invokeMethod(this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+void GridFilling::showProgress()
+{
+    if (!m_progressWindow) {
+        m_progressWindow = new QDialog(m_window);
+        m_progressWindow->setObjectName(QStringLiteral("fillProgress"));
+        m_progressWindow->setWindowTitle(QStringLiteral("Remplir la grille"));
+        m_progressWindow->setWindowModality(Qt::WindowModal);
+        m_progressText = new QLabel(m_progressWindow);
+        m_progressText->setObjectName(QStringLiteral("fillProgressText"));
+        m_progressText->setMinimumWidth(260);
+        auto *stopButton = new QPushButton(QStringLiteral("Arrêter"), m_progressWindow);
+        stopButton->setObjectName(QStringLiteral("fillStop"));
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(stopButton);
+        auto *layout = new QVBoxLayout(m_progressWindow);
+        layout->addWidget(m_progressText);
+        layout->addLayout(buttons);
+        connect(stopButton, &QPushButton::clicked, this, &GridFilling::stop);
+        // Escape and the window's close button reject the window: the fill stops.
+        connect(m_progressWindow, &QDialog::rejected, this, &GridFilling::stop);
+        m_tick = new QTimer(this);
+        m_tick->setInterval(200);
+        connect(m_tick, &QTimer::timeout, this, [this] {
+            const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_started).count();
+            m_progressText->setText(QStringLiteral("Remplissage en cours : %1 suites sur %2 remplies, %3 s")
+                                        .arg(m_progress.filled.load())
+                                        .arg(m_progress.runs.load())
+                                        .arg(seconds));
+        });
+    }
+    m_progressText->setText(QStringLiteral("Remplissage en cours…"));
+    m_tick->start();
+    m_progressWindow->show();
+}
+
+void GridFilling::stop()
+{
+    m_stop = true;
+    m_stopAsked = true;
+}
+
+void GridFilling::ended(const fill::Outcome &outcome)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_tick->stop();
+    m_progressWindow->hide();
+
+    // Once the author has asked to stop, a fill found meanwhile is dropped as well.
+    const fill::Result result = m_stopAsked ? fill::Result::Stopped : outcome.result;
+    switch (result) {
+    case fill::Result::Filled: {
+        // Every cell the fill gave a letter, as one step of the history.
+        std::vector<Placement> placements;
+        for (int r = 0; r < m_asked.rows; ++r)
+            for (int c = 0; c < m_asked.columns; ++c) {
+                const auto at = std::size_t(r * m_asked.columns + c);
+                if (m_asked.cells[at] == '.')
+                    placements.push_back({{cellindex::of(r + 1, c + 1)}, QString(QChar::fromLatin1(outcome.grid.cells[at]))});
+            }
+        m_session.placeWords(placements);
+        break;
+    }
+    case fill::Result::NoFill:
+        ui::dialogs().message(m_window, fill::noFillMessage(outcome), ui::Information, ui::Buttons::Ok);
+        break;
+    case fill::Result::TimedOut:
+        ui::dialogs().message(m_window, fill::timedOutMessage(timeLimit), ui::Information, ui::Buttons::Ok);
+        break;
+    case fill::Result::Stopped:
+        break;
+    }
+    emit finished(result);
+}
+
+} // namespace vorane

@@ -1,0 +1,85 @@
+// The grid window's fill command: words for every empty cell of the grid, found on a worker
+// thread while a small window tells how far it has come and offers to stop.
+//
+// How it works: the command reads the used part of the grid, hands it with the
+// dictionary's words to the filler on a worker thread, and shows the progress window
+// (window-modal: the grid cannot change meanwhile). The fill comes back to the window's
+// thread and is written into the grid as one step of its history. Stopping, or a grid
+// with no fill, leaves the grid as it was.
+#pragma once
+
+#include "core/storage/Dictionary.h"
+#include "core/words/Filler.h"
+
+#include <QMetaType>
+#include <QObject>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+class QAction;
+class QDialog;
+class QLabel;
+class QTimer;
+class QWidget;
+
+namespace vorane {
+
+class EditSession;
+namespace ui {
+class WindowCommands;
+}
+
+class GridFilling : public QObject {
+    Q_OBJECT
+public:
+    // Runs `use` with the dictionary once it is there (null when it cannot be read).
+    using DictionaryWait = std::function<void(std::function<void(std::shared_ptr<const Dictionary>)> use)>;
+
+    GridFilling(QWidget *window, EditSession &session, ui::WindowCommands &commands, DictionaryWait dictionary);
+    ~GridFilling() override;
+
+    QAction *fillAction = nullptr; // Ctrl+R
+
+    // Fills every empty cell of the grid's used part.
+    void fillGrid();
+    // Stops a running fill; the grid stays as it was.
+    void stop();
+    bool running() const { return m_worker.joinable(); }
+    // The progress window while a fill runs.
+    QDialog *progressWindow() const { return m_progressWindow; }
+
+    // Seconds a fill may run before it gives up.
+    std::chrono::milliseconds timeLimit{60000};
+    // Drawn afresh for every fill, so that asking again gives another fill.
+    std::uint64_t nextSeed = 0;
+
+signals:
+    // A fill ended: written, refused, stopped or out of time.
+    void finished(fill::Result result);
+
+private:
+    void start(std::shared_ptr<const Dictionary> dictionary);
+    void showProgress();
+    void ended(const fill::Outcome &outcome);
+
+    QWidget *m_window;
+    EditSession &m_session;
+    DictionaryWait m_dictionary;
+    std::thread m_worker;
+    std::atomic<bool> m_stop{false};
+    bool m_stopAsked = false;
+    fill::Progress m_progress;
+    fill::Grid m_asked;
+    std::chrono::steady_clock::time_point m_started;
+    QDialog *m_progressWindow = nullptr;
+    QLabel *m_progressText = nullptr;
+    QTimer *m_tick = nullptr;
+};
+
+} // namespace vorane
+
+Q_DECLARE_METATYPE(vorane::fill::Result)

@@ -1,0 +1,142 @@
+// Filling the grid from the grid window: the fill written as one step, no fill told, stopping.
+#include "EditorFixture.h"
+
+#include "core/editor/EditSession.h"
+#include "ui/Messages.h"
+#include "ui/WindowCommands.h"
+#include "windows/editor/GridCell.h"
+#include "windows/fill/GridFilling.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QDialog>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace vorane;
+
+namespace {
+
+// A 7 x 7 grid of black squares but for two runs from A1: five cells across, four down.
+std::map<int, QString> crossRecords(const QString &a1)
+{
+    std::map<int, QString> records;
+    for (int r = 1; r <= 7; ++r)
+        for (int c = 1; c <= 7; ++c)
+            if (!((r == 1 && c <= 5) || (c == 1 && r <= 4)))
+                records[cellindex::of(r, c)] = QStringLiteral("1");
+    records[cellindex::of(1, 1)] = a1;
+    return records;
+}
+
+QString row(frmVorane *window, int r, int columns)
+{
+    QString text;
+    for (int c = 1; c <= columns; ++c) {
+        const Cell &cell = window->grid().cell(cellindex::of(r, c));
+        text += cell.isBlack() ? QStringLiteral("#") : cell.text.isEmpty() ? QStringLiteral(".") : cell.text;
+    }
+    return text;
+}
+
+QString column(frmVorane *window, int c, int rows)
+{
+    QString text;
+    for (int r = 1; r <= rows; ++r) {
+        const Cell &cell = window->grid().cell(cellindex::of(r, c));
+        text += cell.isBlack() ? QStringLiteral("#") : cell.text.isEmpty() ? QStringLiteral(".") : cell.text;
+    }
+    return text;
+}
+
+} // namespace
+
+class FillTests : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { m_fixture.setUp(); }
+    void cleanup() { m_fixture.tearDown(); }
+
+    void ctrlRFillsAsOneStep();
+    void noFillIsToldAndChangesNothing();
+    void stoppingLeavesTheGrid_data();
+    void stoppingLeavesTheGrid();
+
+private:
+    test::EditorFixture m_fixture;
+};
+
+// Ctrl+R writes the one fill the words allow; the placed letter stays; one Ctrl+Z takes it back.
+void FillTests::ctrlRFillsAsOneStep()
+{
+    frmVorane *window = m_fixture.openGrid(7, 7, crossRecords(QStringLiteral("C")));
+    QCOMPARE(window->commands()->menu()->actions().contains(window->filling()->fillAction), true);
+    QSignalSpy ended(window->filling(), &GridFilling::finished);
+    QApplication::setActiveWindow(window);
+    window->Text2[1]->setFocus();
+    QTest::keyClick(window->Text2[1], Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(ended.first().first().value<fill::Result>(), fill::Result::Filled);
+    QCOMPARE(row(window, 1, 7), QStringLiteral("CARTE##"));
+    QCOMPARE(column(window, 1, 7), QStringLiteral("CAPE###"));
+    QCOMPARE(window->Text2[cellindex::of(3, 1)]->text(), QStringLiteral("P"));
+    QCOMPARE(window->Modified, 1);
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+    QVERIFY(!window->filling()->progressWindow()->isVisible());
+
+    QCOMPARE(window->session().stepCount(), 1);
+    QTest::keyClick(window->Text2[1], Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(row(window, 1, 7), QStringLiteral("C....##"));
+    QCOMPARE(column(window, 1, 7), QStringLiteral("C...###"));
+}
+
+// A grid no fill can complete is left as it was, and the run that cannot be filled is named.
+void FillTests::noFillIsToldAndChangesNothing()
+{
+    frmVorane *window = m_fixture.openGrid(7, 7, crossRecords(QStringLiteral("Z")));
+    QSignalSpy ended(window->filling(), &GridFilling::finished);
+    window->filling()->fillAction->trigger();
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(ended.first().first().value<fill::Result>(), fill::Result::NoFill);
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.dialogs->shown.first().text, QStringLiteral("Aucun remplissage possible : ligne 1, Z____."));
+    QCOMPARE(row(window, 1, 7), QStringLiteral("Z....##"));
+    QCOMPARE(window->session().stepCount(), 0);
+    QCOMPARE(window->Modified, 0);
+}
+
+// « Arrêter », Escape or closing the progress window: whatever the fill found is dropped.
+void FillTests::stoppingLeavesTheGrid_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Arrêter") << QStringLiteral("button");
+    QTest::newRow("Escape") << QStringLiteral("escape");
+    QTest::newRow("the window closed") << QStringLiteral("close");
+}
+
+void FillTests::stoppingLeavesTheGrid()
+{
+    QFETCH(QString, how);
+    frmVorane *window = m_fixture.openGrid(7, 7, crossRecords(QStringLiteral("C")));
+    QSignalSpy ended(window->filling(), &GridFilling::finished);
+    window->filling()->fillAction->trigger();
+    QDialog *progress = window->filling()->progressWindow();
+    QVERIFY(progress && progress->isVisible());
+    QCOMPARE(progress->findChild<QPushButton *>(QStringLiteral("fillStop"))->text(), QStringLiteral("Arrêter"));
+    if (how == QLatin1String("button"))
+        progress->findChild<QPushButton *>(QStringLiteral("fillStop"))->click();
+    else if (how == QLatin1String("escape"))
+        QTest::keyClick(progress, Qt::Key_Escape);
+    else
+        progress->close();
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(ended.first().first().value<fill::Result>(), fill::Result::Stopped);
+    QCOMPARE(row(window, 1, 7), QStringLiteral("C....##"));
+    QCOMPARE(window->session().stepCount(), 0);
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+    QVERIFY(!progress->isVisible());
+}
+
+QTEST_MAIN(FillTests)
+#include "FillTests.moc"
