@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/editor/GridModel.h"
+#include "core/grid/GridDocument.h"
 #include "core/editor/Runs.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/Dictionary.h"
@@ -62,8 +63,12 @@ public:
     bool readOnly() const;
     // Closes a window whose file could not be bound: nothing asked, nothing written.
     void discard();
-    // Puts the chosen size into the size labels (bound to "N ligne" and "N colonne").
+    // Puts the chosen size into the size labels (bound to "N ligne" and "N colonne"); the
+    // grid takes that size.
     void setSizeLabels(const QString &rows, const QString &columns);
+    // The grid as saving would store it, at its size; none until its cells are loaded or
+    // while its size is not a grid's.
+    std::optional<GridDocument> document() const;
 
     // The cells, as the file stores them and the tools change them.
     GridModel &grid() { return m_grid; }
@@ -212,6 +217,7 @@ private:
     void setGridLabelColours(Colour back, Colour text);
 
     GridModel m_grid;
+    std::optional<GridSize> m_size; // as the file or the size dialog gives it; the labels show it
     ui::WindowCommands *m_commands = nullptr;
     gridsearch::RunState m_run;
     WordListModel *m_results = nullptr;
