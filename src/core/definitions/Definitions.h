@@ -12,6 +12,7 @@ namespace vorane::definitions {
 inline const QString HorizontalHeading = QStringLiteral("  HORIZONTALEMENT:");
 inline const QString VerticalHeading = QStringLiteral("  VERTICALEMENT:");
 inline constexpr int MaxPrintedLines = 28;
+inline constexpr int DeletedPerPass = 30;
 
 // The row definitions (DefH, printed under HORIZONTALEMENT) or the column ones (DefV).
 enum class Direction { Horizontal, Vertical };
@@ -19,7 +20,6 @@ inline const QString &headingOf(Direction direction)
 {
     return direction == Direction::Horizontal ? HorizontalHeading : VerticalHeading;
 }
-inline constexpr int DeletedPerPass = 30;
 
 // Keeps the first `keep` records; deletes at most 30 records after them in one pass.
 Status TrimDefinitions(DataControl &table, int keep);

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "core/editor/GridModel.h"
-#include "core/grid/GridDocument.h"
 #include "core/editor/Runs.h"
+#include "core/grid/GridDocument.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/Status.h"
