@@ -232,6 +232,15 @@ void MatcherTests::columnEndsAtFirstEmpty()
     const WordColumn &three = loaded->column(3);
     QCOMPARE(wordsAt(three, PatternMatch(three, "AB_", 3)), (QStringList{"ABC", "ABD"}));
     QCOMPARE(loaded->column(4).size(), 1);
+    // As a word source: the same list, and nothing asked past its end or outside 3..20.
+    const WordSource &source = *loaded;
+    QCOMPARE(source.count(3), 2);
+    QCOMPARE(source.words(3, source.match("AB_", 3)), (QStringList{"ABC", "ABD"}));
+    QCOMPARE(source.word(3, 1), QStringLiteral("ABD"));
+    QCOMPARE(source.word(3, 2), QString());
+    QCOMPARE(source.count(21), 0);
+    QVERIFY(source.match("___", 2).empty());
+    QVERIFY(!source.anyFits("ABE", 3)); // past the first empty value
 
     DataControl abcd(schema::Abcd);
     abcd.setDatabaseName(path);
