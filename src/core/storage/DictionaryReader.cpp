@@ -22,7 +22,6 @@ namespace vorane::dictionaryreader {
 
 namespace {
 
-
 // The file's bytes, copied while a read transaction keeps writers out, so that SQLite
 // reads them from memory in one go rather than one page at a time from the disk. Empty
 // (the file is read through SQLite's file instead) when the file is not a plain
