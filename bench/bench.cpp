@@ -7,13 +7,15 @@
 // column's three commonest letters (1 fixed letter), every pair of positions with every
 // pair of those letters (2), and seeded triples of positions with them (3), then 101
 // seeded patterns with letters taken from real words. Three ways run side by side on
-// each pattern, in the same run: the fast search (PatternMatch), the fair baseline (a
+// each pattern, in the same run: the fast search (PatternMatch, asked through the
+// dictionary's WordSource as the windows ask it), the fair baseline (a
 // plain -O2 loop over the words' bytes with the same folding rule, plainScan), and the
 // reference (for one letter, a copy of the letter's prebuilt list of numbers; for more,
 // the AND of a prebuilt bitset per position and letter). Each pattern's time is the
 // median of 5 calls; the table gives the median and the worst over the set.
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
+#include "core/storage/DictionaryStore.h"
 #include "core/words/PatternMatcher.h"
 #include "core/words/WordListModel.h"
 #include "QuietDialogs.h"
@@ -274,13 +276,15 @@ double medianOfCalls(const std::function<void()> &call)
     return runs[CallsPerPattern / 2];
 }
 
-bool measure(const WordColumn &column, const Reference &reference, const std::vector<QString> &patterns, Times &times)
+// The fast search is asked of the dictionary as the windows ask it, through its word source.
+bool measure(const WordSource &words, const WordColumn &column, const Reference &reference, const std::vector<QString> &patterns,
+             Times &times)
 {
     bool same = true;
     for (const QString &pattern : patterns) {
         WordNumbers a;
         std::vector<std::uint32_t> b, c;
-        times.fast.push_back(medianOfCalls([&] { a = PatternMatch(column, pattern, column.length); }));
+        times.fast.push_back(medianOfCalls([&] { a = words.match(pattern, column.length); }));
         times.plain.push_back(medianOfCalls([&] { b = plainScan(column, pattern, column.length); }));
         times.reference.push_back(medianOfCalls([&] { c = reference.search(pattern); }));
         if (!std::ranges::equal(a, b) || b != c) {
@@ -311,7 +315,7 @@ bool searchTable(const Dictionary &dictionary, TenLetters *ten)
         const Reference reference(column);
         for (int fixed = 1; fixed <= 3; ++fixed) {
             Times t;
-            same = measure(column, reference, patternSet(column, fixed), t) && same;
+            same = measure(dictionary, column, reference, patternSet(column, fixed), t) && same;
             const double fm = median(t.fast), fw = worst(t.fast);
             const double pm = median(t.plain), pw = worst(t.plain);
             const double rm = median(t.reference), rw = worst(t.reference);
@@ -512,11 +516,12 @@ int scaleRun(const QString &path)
     load.again = loadAgain(path);
     const Dictionary &dictionary = *DictionaryStore::instance().dictionary();
     const WordColumn &column = dictionary.column(10);
+    const WordSource &words = dictionary;
     double fm[4]{}, fw[4]{};
     for (int fixed = 1; fixed <= 3; ++fixed) {
         std::vector<double> times;
         for (const QString &pattern : patternSet(column, fixed))
-            times.push_back(medianOfCalls([&] { PatternMatch(column, pattern, 10); }));
+            times.push_back(medianOfCalls([&] { words.match(pattern, 10); }));
         fm[fixed] = median(times);
         fw[fixed] = worst(times);
     }

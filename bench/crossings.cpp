@@ -68,7 +68,7 @@ Case largestList(const Dictionary &dictionary, int length)
         c.cells.push_back(cellindex::of(8, col));
     }
     c.board.text[c.cells[static_cast<size_t>(bestPosition)] - 1] = c.pattern[bestPosition];
-    c.words = wordsAt(column, PatternMatch(column, c.pattern, length));
+    c.words = dictionary.words(length, dictionary.match(c.pattern, length));
     return c;
 }
 
@@ -118,7 +118,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s: %s\n", qPrintable(QFileInfo(path).fileName()), qPrintable(status.message));
         return 1;
     }
-    const crossings::AnyFits fits = crossings::dictionaryFits(dictionary);
+    const crossings::AnyFits fits = crossings::sourceFits(dictionary);
     std::printf("Dead-end check of the largest lists (%d words in the dictionary), times in ms\n\n", dictionary->wordCount());
     std::printf("| length | pattern | words | crossing runs | questions | dead ends | whole list | first 1,000 | through the slices |\n");
     std::printf("|---:|---|---:|---:|---:|---:|---:|---:|---:|\n");

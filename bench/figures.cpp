@@ -8,6 +8,7 @@
 // answered "Non".
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
+#include "core/storage/DictionaryStore.h"
 #include "core/words/WordListModel.h"
 #include "QuietDialogs.h"
 #include "ui/Forms.h"

@@ -1,4 +1,5 @@
 // Vorane: composing French crossword grids. Starts on the menu.
+#include "core/storage/DictionaryStore.h"
 #include "ui/Application.h"
 #include "ui/Messages.h"
 #include "windows/HandOver.h"

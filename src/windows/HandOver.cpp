@@ -69,6 +69,15 @@ std::optional<std::pair<QString, QString>> shownDefinitions(const QString &gridF
     return definitions->shownBlocks(lineBreak);
 }
 
+std::optional<std::pair<QList<definitions::LabelledDefinition>, QList<definitions::LabelledDefinition>>>
+shownDefinitionRows(const QString &gridFile)
+{
+    frmDef *definitions = ui::loaded<frmDef>();
+    if (!definitions || !definitions->holds(gridFile))
+        return std::nullopt;
+    return definitions->shownRows();
+}
+
 void showWordSearch()
 {
     ui::show<frmMot>();

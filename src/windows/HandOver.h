@@ -4,6 +4,7 @@
 // Windows stay single instances, reached by type (ui/Forms.h).
 #pragma once
 
+#include "core/definitions/Definitions.h"
 #include "core/storage/Status.h"
 
 #include <QString>
@@ -40,6 +41,9 @@ bool definitionsLetProgramEnd();
 // The printed blocks of the definitions as the definitions window shows them, when it is
 // open on that grid file (texts the file refused so far included); none otherwise.
 std::optional<std::pair<QString, QString>> shownDefinitions(const QString &gridFile, const QString &lineBreak);
+// The rows those blocks are printed from: horizontal, then vertical.
+std::optional<std::pair<QList<definitions::LabelledDefinition>, QList<definitions::LabelledDefinition>>>
+shownDefinitionRows(const QString &gridFile);
 
 // The windows the menu and the grid window's tools open.
 void showWordSearch();

@@ -242,7 +242,7 @@ void CrossingsTests::dictionaryAnswers()
     Status status;
     auto dictionary = Dictionary::load(test::makeDictionary(dir, words()), &status);
     QVERIFY2(dictionary, qPrintable(status.message));
-    QCOMPARE(crossings::dictionaryFits(dictionary)(pattern, static_cast<int>(pattern.size())), fits);
+    QCOMPARE(crossings::sourceFits(dictionary)(pattern, static_cast<int>(pattern.size())), fits);
 }
 
 void CrossingsTests::markerReportsDeadEndsByRow()

@@ -48,8 +48,8 @@ private slots:
     void printedBlock_data();
     void printedBlock();
     void printedBlockAtMost28Lines();
-    void definitionStart_data();
-    void definitionStart();
+    void printedLineStarts_data();
+    void printedLineStarts();
 };
 
 void DefinitionsTests::trim_data()
@@ -151,23 +151,31 @@ void DefinitionsTests::printedBlockAtMost28Lines()
     QCOMPARE(lines.last(), QStringLiteral("  +3 - Def +3"));
 }
 
-void DefinitionsTests::definitionStart_data()
+void DefinitionsTests::printedLineStarts_data()
 {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("definition");
     QTest::addColumn<QString>("line");
     QTest::addColumn<int>("start"); // where a wrapped definition's rows begin
-    QTest::newRow("heading") << QStringLiteral("  HORIZONTALEMENT:") << 0;
-    QTest::newRow("line of two spaces") << QStringLiteral("  ") << 0;
-    QTest::newRow("row number") << QStringLiteral("  12 - Capitale") << 7;
-    QTest::newRow("column letter") << QStringLiteral("  A - Fleuve") << 6;
-    QTest::newRow("definition holding a dash") << QStringLiteral("  3 - Nord - Sud") << 6;
-    QTest::newRow("definition kept with its own spaces") << QStringLiteral("  1 -   Île") << 6;
+    QTest::newRow("row number") << "12" << "Capitale" << "  12 - Capitale" << 7;
+    QTest::newRow("column letter") << "A" << "Fleuve" << "  A - Fleuve" << 6;
+    QTest::newRow("definition holding a dash") << "3" << "Nord - Sud" << "  3 - Nord - Sud" << 6;
+    QTest::newRow("definition kept with its own spaces") << "1" << QStringLiteral("  Île") << QStringLiteral("  1 -   Île") << 6;
+    QTest::newRow("record without a label") << "" << "Sans numéro" << QStringLiteral("   - Sans numéro") << 0;
 }
 
-void DefinitionsTests::definitionStart()
+void DefinitionsTests::printedLineStarts()
 {
+    QFETCH(QString, label);
+    QFETCH(QString, definition);
     QFETCH(QString, line);
     QFETCH(int, start);
-    QCOMPARE(definitions::definitionStart(line), start);
+    const QList<definitions::PrintedLine> lines = definitions::printedLines({{label, definition}}, definitions::HorizontalHeading);
+    QCOMPARE(lines.size(), 3);
+    // The heading and the line of two spaces are never indented.
+    QCOMPARE(lines.at(0), (definitions::PrintedLine{QStringLiteral("  HORIZONTALEMENT:"), 0}));
+    QCOMPARE(lines.at(1), (definitions::PrintedLine{QStringLiteral("  "), 0}));
+    QCOMPARE(lines.at(2), (definitions::PrintedLine{line, start}));
 }
 
 int runDefinitionsTests(int argc, char **argv)

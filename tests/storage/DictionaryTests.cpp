@@ -4,6 +4,7 @@
 
 #include "core/storage/DataControl.h"
 #include "core/storage/Dictionary.h"
+#include "core/storage/DictionaryStore.h"
 #include "core/storage/Schema.h"
 
 #include <QDir>

@@ -6,12 +6,14 @@ int runGridFileTests(int argc, char **argv);
 int runDictionaryTests(int argc, char **argv);
 int runDataFilesTests(int argc, char **argv);
 int runTemplateCopyTests(int argc, char **argv);
+int runGridDocumentTests(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int failed = 0;
-    for (auto run : {runDataControlTests, runGridFileTests, runDictionaryTests, runDataFilesTests, runTemplateCopyTests})
+    for (auto run : {runDataControlTests, runGridFileTests, runDictionaryTests, runDataFilesTests, runTemplateCopyTests,
+                     runGridDocumentTests})
         failed += run(argc, argv) != 0 ? 1 : 0;
     return failed;
 }

@@ -3,6 +3,7 @@
 
 #include "core/storage/DataFiles.h"
 #include "core/storage/Dictionary.h"
+#include "core/storage/DictionaryStore.h"
 #include "ui/Messages.h"
 #include "windows/definitions/DefinitionsGrid.h"
 #include "windows/editor/FrmVorane.h"

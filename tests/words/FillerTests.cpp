@@ -42,18 +42,11 @@ Lexicon lexiconOf(const QStringList &words)
 // The searchable words of the built dictionary, loaded once.
 const Lexicon &frenchWords()
 {
-    static const Lexicon lexicon = [] {
-        Lexicon words;
+    static const std::shared_ptr<const Lexicon> lexicon = [] {
         Status status;
-        const auto dictionary = Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status);
-        if (dictionary)
-            for (int length = Lexicon::MinLength; length <= Lexicon::MaxLength; ++length)
-                for (int n = 0; n < dictionary->column(length).searchable(); ++n)
-                    words.add(dictionary->column(length).word(n));
-        words.seal();
-        return words;
+        return Lexicon::of(Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status));
     }();
-    return lexicon;
+    return *lexicon;
 }
 
 QString faultsOf(const Grid &before, const Outcome &outcome, const Lexicon &lexicon)

@@ -2,14 +2,18 @@
 #include "core/storage/DataControl.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/Schema.h"
+#include "core/words/Crossings.h"
 #include "core/words/PatternMatcher.h"
 #include "core/words/WordListModel.h"
+#include "core/words/WordSource.h"
 #include "support/TestSupport.h"
 
+#include <QHash>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 
 using namespace vorane;
@@ -72,6 +76,38 @@ WordColumn largeColumn(std::mt19937 &random)
     return WordColumn(8, words);
 }
 
+// A word source of a few words held as text, searched by the plain rule: what the lists
+// and the dead-end check show comes from whatever source they are given.
+class ListSource final : public WordSource {
+public:
+    explicit ListSource(QHash<int, QStringList> words)
+        : m_words(std::move(words))
+    {
+    }
+    int count(int length) const override { return static_cast<int>(m_words.value(length).size()); }
+    QString word(int length, std::uint32_t number) const override { return m_words.value(length).value(static_cast<qsizetype>(number)); }
+    QStringList words(int length, std::span<const std::uint32_t> numbers) const override
+    {
+        QStringList out;
+        for (std::uint32_t n : numbers)
+            out << word(length, n);
+        return out;
+    }
+    WordNumbers match(const QString &pattern, int length) const override
+    {
+        WordNumbers found;
+        const QStringList all = m_words.value(length);
+        for (qsizetype n = 0; n < all.size(); ++n)
+            if (wordFits(all[n], pattern, length))
+                found.push_back(static_cast<std::uint32_t>(n));
+        return found;
+    }
+    bool anyFits(const QString &pattern, int length) const override { return !match(pattern, length).empty(); }
+
+private:
+    QHash<int, QStringList> m_words;
+};
+
 } // namespace
 
 class MatcherTests : public QObject {
@@ -88,6 +124,7 @@ private slots:
     void wordListFromNumbers();
     void wordListCopyAndClear();
     void wordListKeepsItsDictionary();
+    void listsAndDeadEndsAskTheirSource();
 };
 
 void MatcherTests::rules_data()
@@ -195,6 +232,15 @@ void MatcherTests::columnEndsAtFirstEmpty()
     const WordColumn &three = loaded->column(3);
     QCOMPARE(wordsAt(three, PatternMatch(three, "AB_", 3)), (QStringList{"ABC", "ABD"}));
     QCOMPARE(loaded->column(4).size(), 1);
+    // As a word source: the same list, and nothing asked past its end or outside 3..20.
+    const WordSource &source = *loaded;
+    QCOMPARE(source.count(3), 2);
+    QCOMPARE(source.words(3, source.match("AB_", 3)), (QStringList{"ABC", "ABD"}));
+    QCOMPARE(source.word(3, 1), QStringLiteral("ABD"));
+    QCOMPARE(source.word(3, 2), QString());
+    QCOMPARE(source.count(21), 0);
+    QVERIFY(source.match("___", 2).empty());
+    QVERIFY(!source.anyFits("ABE", 3)); // past the first empty value
 
     DataControl abcd(schema::Abcd);
     abcd.setDatabaseName(path);
@@ -226,6 +272,10 @@ void MatcherTests::fullDictionaryAgreesWithPlainScan()
                                                   .arg(pattern).arg(indexed.size()).arg(plain.size())));
         QVERIFY2(plain == textReference(column, pattern, column.length), qPrintable(pattern));
         QCOMPARE(anyFits(column, pattern, column.length), !plain.empty());
+        // The windows ask the dictionary as a word source: the same words, in the same order.
+        const WordSource &source = *dictionary;
+        QVERIFY2(std::ranges::equal(source.match(pattern, column.length), indexed), qPrintable(pattern));
+        QCOMPARE(source.anyFits(pattern, column.length), !plain.empty());
     }
 }
 
@@ -282,10 +332,10 @@ void MatcherTests::wordListFromNumbers()
     QCOMPARE(model.wordAt(-1), QString());
     QVERIFY(!(model.flags(model.index(0)) & Qt::ItemIsEditable));
 
-    model.setColumn(dictionary, 3);
+    model.setAll(dictionary, 3);
     QCOMPARE(model.words(), (QStringList{"ABC", "DEF", "GHI"}));
     QCOMPARE(model.length(), 3);
-    model.setColumn(nullptr, 3);
+    model.setAll(nullptr, 3);
     QCOMPARE(model.rowCount(), 0);
     QCOMPARE(resets.count(), 3);
 }
@@ -309,11 +359,34 @@ void MatcherTests::wordListKeepsItsDictionary()
     auto dictionary = Dictionary::load(test::makeDictionary(dir, {{4, {"ABRI", "OBUS"}}}), &status);
     QVERIFY(dictionary);
     WordListModel model, copy;
-    model.setColumn(dictionary, 4);
+    model.setAll(dictionary, 4);
     copy.copyFrom(model);
     dictionary.reset();
     model.clear();
     QCOMPARE(copy.words(), (QStringList{"ABRI", "OBUS"}));
+}
+
+// The result list, the whole list of a length and the dead-end question all go through
+// the source they are given, not to a dictionary column behind it.
+void MatcherTests::listsAndDeadEndsAskTheirSource()
+{
+    const auto source = std::make_shared<const ListSource>(
+        QHash<int, QStringList>{{4, {"ABRI", "OBUS", "abus", "ZOOM"}}, {3, {"MER"}}});
+    WordListModel model;
+    model.setWords(source, 4, source->match("__US", 4));
+    QCOMPARE(model.words(), (QStringList{"OBUS", "abus"}));
+    QCOMPARE(model.wordAt(1), QStringLiteral("abus"));
+    QCOMPARE(model.length(), 4);
+    model.setAll(source, 4);
+    QCOMPARE(model.words(), (QStringList{"ABRI", "OBUS", "abus", "ZOOM"}));
+    model.setWords(source, 3, {0, 4}); // 4 is past the list of that length
+    QCOMPARE(model.words(), QStringList{"MER"});
+
+    const crossings::AnyFits fits = crossings::sourceFits(source);
+    QVERIFY(fits("Z___", 4));
+    QVERIFY(!fits("X___", 4));
+    QVERIFY(fits("___", 3));
+    QVERIFY(!crossings::sourceFits(nullptr)("____", 4));
 }
 
 QTEST_GUILESS_MAIN(MatcherTests)

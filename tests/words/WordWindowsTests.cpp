@@ -1,6 +1,7 @@
 // The word-search window and the Dico window, driven as a user would.
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
+#include "core/storage/DictionaryStore.h"
 #include "core/words/PatternMatcher.h"
 #include "core/words/WordListModel.h"
 #include "support/TestSupport.h"

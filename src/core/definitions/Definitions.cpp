@@ -34,26 +34,27 @@ QString printedBlock(DataControl &table, const QString &heading, const QString &
     return printedBlock(rows, heading, lineBreak);
 }
 
-QString printedBlock(const QList<LabelledDefinition> &rows, const QString &heading, const QString &lineBreak)
-{
-    QString block = heading + lineBreak + QStringLiteral("  ");
-    for (int line = 0; line < MaxPrintedLines && line < rows.size(); ++line) {
-        if (rows[line].definition.isEmpty())
-            break;
-        block += lineBreak + QStringLiteral("  ") + rows[line].label + QStringLiteral(" - ") + rows[line].definition;
-    }
-    return block;
-}
-
-int definitionStart(const QString &line)
+QList<PrintedLine> printedLines(const QList<LabelledDefinition> &rows, const QString &heading)
 {
     static const QString Indent = QStringLiteral("  ");
     static const QString Separator = QStringLiteral(" - ");
-    if (!line.startsWith(Indent))
-        return 0;
-    // The first separator after the number: a definition may hold " - " itself.
-    const qsizetype at = line.indexOf(Separator, Indent.size());
-    return at > Indent.size() ? int(at + Separator.size()) : 0;
+    QList<PrintedLine> lines{{heading, 0}, {Indent, 0}};
+    for (int line = 0; line < MaxPrintedLines && line < rows.size(); ++line) {
+        const LabelledDefinition &row = rows[line];
+        if (row.definition.isEmpty())
+            break;
+        const int start = row.label.isEmpty() ? 0 : int(Indent.size() + row.label.size() + Separator.size());
+        lines.append({Indent + row.label + Separator + row.definition, start});
+    }
+    return lines;
+}
+
+QString printedBlock(const QList<LabelledDefinition> &rows, const QString &heading, const QString &lineBreak)
+{
+    QStringList texts;
+    for (const PrintedLine &line : printedLines(rows, heading))
+        texts << line.text;
+    return texts.join(lineBreak);
 }
 
 } // namespace vorane::definitions

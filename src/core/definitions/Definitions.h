@@ -14,6 +14,13 @@ inline const QString VerticalHeading = QStringLiteral("  VERTICALEMENT:");
 inline constexpr int MaxPrintedLines = 28;
 inline constexpr int DeletedPerPass = 30;
 
+// The row definitions (DefH, printed under HORIZONTALEMENT) or the column ones (DefV).
+enum class Direction { Horizontal, Vertical };
+inline const QString &headingOf(Direction direction)
+{
+    return direction == Direction::Horizontal ? HorizontalHeading : VerticalHeading;
+}
+
 // Keeps the first `keep` records; deletes at most 30 records after them in one pass.
 Status TrimDefinitions(DataControl &table, int keep);
 
@@ -26,12 +33,21 @@ QString printedBlock(DataControl &table, const QString &heading, const QString &
 struct LabelledDefinition {
     QString label;
     QString definition;
+    bool operator==(const LabelledDefinition &) const = default;
 };
-// The same block from rows already read, in stored order.
-QString printedBlock(const QList<LabelledDefinition> &rows, const QString &heading, const QString &lineBreak);
 
-// Where the definition begins in a line "  <N°> - <definition>" of a printed block: the
-// length of "  <N°> - ". 0 for the heading and the line of two spaces.
-int definitionStart(const QString &line);
+// One line of a printed block, with where its definition begins: the length of
+// "  <N°> - ", so that a definition wrapped onto more rows goes on under its own text.
+// 0 for the heading, the line of two spaces and a record without a label.
+struct PrintedLine {
+    QString text;
+    int definitionStart = 0;
+    bool operator==(const PrintedLine &) const = default;
+};
+
+// The lines of a printed block from rows already read, in stored order.
+QList<PrintedLine> printedLines(const QList<LabelledDefinition> &rows, const QString &heading);
+// The same block as one text, its lines joined with lineBreak.
+QString printedBlock(const QList<LabelledDefinition> &rows, const QString &heading, const QString &lineBreak);
 
 } // namespace vorane::definitions

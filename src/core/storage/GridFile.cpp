@@ -1,4 +1,4 @@
-// Grid file layout check, the cell records' read and write, and the size's write-back.
+// Grid file layout check, the cell records' read and write, the size's write-back, and a whole grid's read and write.
 #include "core/storage/GridFile.h"
 
 #include "core/storage/DataControl.h"
@@ -164,23 +164,10 @@ bool sameTexts(const QStringList &a, const QStringList &b)
     return true;
 }
 
-// The cells' texts into the Cases records, in stored order; run inside the save's transaction.
-Status updateCells(DataControl &cases, const QStringList &records, const QStringList *expected)
+// The 700 Texte values into the Cases records, in stored order, within a transaction.
+Status updateCellTexts(Connection &connection, const QStringList &records)
 {
-    Connection &connection = *cases.connection();
     QSqlDatabase &db = connection.db();
-    if (expected) {
-        QStringList stored;
-        if (Status read = storedCells(connection, stored); !read)
-            return read;
-        if (!sameTexts(stored, *expected))
-            return Status::failure(ErrorCode::CellsChangedElsewhere,
-                QStringLiteral("Ses cases ont été enregistrées par un autre programme depuis que cette fenêtre les a lues."));
-    }
-    // A value still pending in the bound field is older than this save: it goes first, so
-    // that the save overwrites it rather than being overwritten when the cursor moves on.
-    if (Status pending = cases.writeBack(); !pending)
-        return pending;
     QSqlQuery ids(db);
     ids.setForwardOnly(true);
     if (!ids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(schema::Cases))))
@@ -201,6 +188,25 @@ Status updateCells(DataControl &cases, const QStringList &records, const QString
             return connection.failure(update.lastError());
     }
     return Status::success();
+}
+
+// The cells' texts into the Cases records, in stored order; run inside the save's transaction.
+Status updateCells(DataControl &cases, const QStringList &records, const QStringList *expected)
+{
+    Connection &connection = *cases.connection();
+    if (expected) {
+        QStringList stored;
+        if (Status read = storedCells(connection, stored); !read)
+            return read;
+        if (!sameTexts(stored, *expected))
+            return Status::failure(ErrorCode::CellsChangedElsewhere,
+                QStringLiteral("Ses cases ont été enregistrées par un autre programme depuis que cette fenêtre les a lues."));
+    }
+    // A value still pending in the bound field is older than this save: it goes first, so
+    // that the save overwrites it rather than being overwritten when the cursor moves on.
+    if (Status pending = cases.writeBack(); !pending)
+        return pending;
+    return updateCellTexts(connection, records);
 }
 
 } // namespace
@@ -228,6 +234,141 @@ Status writeSizeAndUnload(DataControl &parametres, const QString &rows, const QS
     parametres.setValue(schema::RowsField, rows);
     parametres.setValue(schema::ColumnsField, columns);
     return parametres.unload();
+}
+
+namespace {
+
+QString definitionFieldOf(const QString &table)
+{
+    return table == schema::DefH ? schema::DefHField : schema::DefVField;
+}
+
+Status readSize(Connection &connection, GridSize &size)
+{
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid LIMIT 1")
+                        .arg(schema::quoted(schema::RowsField), schema::quoted(schema::ColumnsField), schema::quoted(schema::Parametres))))
+        return connection.failure(query.lastError());
+    const auto parsed = query.next() ? parseSize(query.value(0).toString(), query.value(1).toString()) : std::nullopt;
+    if (!parsed)
+        return Status::failure(ErrorCode::BadSize, QStringLiteral("La taille de la grille de « %1 » n'est pas valable.").arg(connection.path()));
+    size = *parsed;
+    return Status::success();
+}
+
+Status readDefinitions(Connection &connection, const QString &table, QList<StoredDefinition> &records)
+{
+    QSqlQuery query(connection.db());
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY rowid")
+                        .arg(schema::quoted(schema::LabelField), schema::quoted(definitionFieldOf(table)), schema::quoted(table))))
+        return connection.failure(query.lastError());
+    records.clear();
+    while (query.next())
+        records.append({query.value(0).toString(), query.value(1).toString()});
+    if (query.lastError().isValid())
+        return connection.failure(query.lastError());
+    return Status::success();
+}
+
+Status updateSize(Connection &connection, GridSize size)
+{
+    QSqlQuery update(connection.db());
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE rowid = (SELECT rowid FROM %1 ORDER BY rowid LIMIT 1)")
+                       .arg(schema::quoted(schema::Parametres), schema::quoted(schema::RowsField), schema::quoted(schema::ColumnsField)));
+    update.addBindValue(QString::number(size.rows));
+    update.addBindValue(QString::number(size.columns));
+    if (!update.exec())
+        return connection.failure(update.lastError());
+    return Status::success();
+}
+
+// The table's records become `records`: the first ones updated in stored order, the
+// missing ones appended, the surplus deleted.
+Status replaceDefinitions(Connection &connection, const QString &table, const QList<StoredDefinition> &records)
+{
+    QSqlDatabase &db = connection.db();
+    QSqlQuery ids(db);
+    ids.setForwardOnly(true);
+    if (!ids.exec(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid").arg(schema::quoted(table))))
+        return connection.failure(ids.lastError());
+    QList<qint64> rowIds;
+    while (ids.next())
+        rowIds << ids.value(0).toLongLong();
+    ids.finish();
+    const QString label = schema::quoted(schema::LabelField);
+    const QString field = schema::quoted(definitionFieldOf(table));
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ? WHERE rowid = ?").arg(schema::quoted(table), label, field));
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)").arg(schema::quoted(table), label, field));
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        QSqlQuery &query = k < rowIds.size() ? update : insert;
+        query.addBindValue(schema::storedText(records[k].first));
+        query.addBindValue(schema::storedText(records[k].second));
+        if (k < rowIds.size())
+            query.addBindValue(rowIds[k]);
+        if (!query.exec())
+            return connection.failure(query.lastError());
+    }
+    QSqlQuery remove(db);
+    remove.prepare(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(schema::quoted(table)));
+    for (qsizetype k = records.size(); k < rowIds.size(); ++k) {
+        remove.addBindValue(rowIds[k]);
+        if (!remove.exec())
+            return connection.failure(remove.lastError());
+    }
+    return Status::success();
+}
+
+} // namespace
+
+Status readGrid(const QString &path, StoredGrid &grid)
+{
+    if (Status checked = check(path); !checked)
+        return checked;
+    Connection connection;
+    if (Status opened = connection.open(path, Connection::Mode::ReadOnly); !opened)
+        return opened;
+    StoredGrid read;
+    if (Status size = readSize(connection, read.size); !size)
+        return size;
+    if (Status cells = storedCells(connection, read.cells); !cells)
+        return cells;
+    if (read.cells.size() != schema::CellCount)
+        return Status::failure(ErrorCode::WrongRecordCount,
+            QStringLiteral("« %1 » contient %2 cases au lieu de %3.").arg(path).arg(read.cells.size()).arg(schema::CellCount));
+    if (Status defH = readDefinitions(connection, schema::DefH, read.horizontal); !defH)
+        return defH;
+    if (Status defV = readDefinitions(connection, schema::DefV, read.vertical); !defV)
+        return defV;
+    grid = std::move(read);
+    return Status::success();
+}
+
+Status writeGrid(const QString &path, const StoredGrid &grid)
+{
+    if (!parseSize(QString::number(grid.size.rows), QString::number(grid.size.columns)))
+        return Status::failure(ErrorCode::BadSize,
+            QStringLiteral("Une grille de %1 lignes et %2 colonnes n'est pas possible.").arg(grid.size.rows).arg(grid.size.columns));
+    if (grid.cells.size() != schema::CellCount)
+        return Status::failure(ErrorCode::WrongRecordCount, QStringLiteral("Il faut %1 cases.").arg(schema::CellCount));
+    // Only into a grid file: anything else is left as it is.
+    if (Status checked = check(path); !checked)
+        return checked;
+    Connection connection;
+    if (Status opened = connection.open(path); !opened)
+        return opened;
+    return inWriteTransaction(connection, [&] {
+        if (Status size = updateSize(connection, grid.size); !size)
+            return size;
+        if (Status cells = updateCellTexts(connection, grid.cells); !cells)
+            return cells;
+        if (Status defH = replaceDefinitions(connection, schema::DefH, grid.horizontal); !defH)
+            return defH;
+        return replaceDefinitions(connection, schema::DefV, grid.vertical);
+    });
 }
 
 } // namespace vorane::gridfile

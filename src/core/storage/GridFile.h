@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace vorane {
 
@@ -25,6 +26,18 @@ inline constexpr int CellsChangedElsewhere = 1021;
 } // namespace ErrorCode
 
 namespace gridfile {
+
+// One record of a definitions table: its label (N°) and its definition.
+using StoredDefinition = std::pair<QString, QString>;
+
+// A grid as its file stores it: the size, the 700 Texte values and the records of DefH
+// and DefV, each in stored order.
+struct StoredGrid {
+    GridSize size;
+    QStringList cells;
+    QList<StoredDefinition> horizontal;
+    QList<StoredDefinition> vertical;
+};
 
 // Reads a size field: decimal digits only, whole number within the range.
 std::optional<int> parseSizeText(const QString &text, int minimum, int maximum);
@@ -51,6 +64,14 @@ Status writeCellRecords(DataControl &cases, const QStringList &records, const QS
 // Puts a size into the size fields of the Parametres cursor and unloads it, which writes
 // them into the file. A cursor that is not open is left alone.
 Status writeSizeAndUnload(DataControl &parametres, const QString &rows, const QString &columns);
+
+// Reads a whole grid file, once check() has accepted it; nothing is written.
+Status readGrid(const QString &path, StoredGrid &grid);
+
+// Writes a whole grid into an existing grid file in one transaction: the size, the 700
+// cells, and each definitions table made to hold exactly the given records (those beyond
+// them deleted, missing ones appended). All of it reaches the file, or none of it.
+Status writeGrid(const QString &path, const StoredGrid &grid);
 
 } // namespace gridfile
 } // namespace vorane

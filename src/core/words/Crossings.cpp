@@ -1,8 +1,6 @@
 // Dead ends of a listed word, and the sliced check of a whole list.
 #include "core/words/Crossings.h"
 
-#include "core/words/PatternMatcher.h"
-
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -15,11 +13,9 @@ constexpr int ShortestRun = 3;
 constexpr int LongestRun = 20;
 } // namespace
 
-AnyFits dictionaryFits(std::shared_ptr<const Dictionary> dictionary)
+AnyFits sourceFits(std::shared_ptr<const WordSource> source)
 {
-    return [dictionary = std::move(dictionary)](const QString &pattern, int length) {
-        return dictionary && anyFits(dictionary->column(length), pattern, length);
-    };
+    return [source = std::move(source)](const QString &pattern, int length) { return source && source->anyFits(pattern, length); };
 }
 
 QString DeadEnd::tooltip() const

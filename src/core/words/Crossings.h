@@ -4,7 +4,7 @@
 // each word, its letters are put into those cells (on a copy of the grid), and every
 // other run of 3 to 20 cells that passes through a marked cell is read into a pattern:
 // the word's letters where it crosses, the grid's letters elsewhere, "_" for an empty
-// cell. The dictionary is asked whether at least one word fits that pattern; a run with
+// cell. The word source is asked whether at least one word fits that pattern; a run with
 // no open cell must itself be a word. The first run left with no fitting word makes the
 // word a dead end. Most crossing runs meet the marked cells once, so a run sees at most
 // 26 different patterns over a whole list: every answer is kept, and a list of
@@ -15,7 +15,7 @@
 #pragma once
 
 #include "core/editor/Runs.h"
-#include "core/storage/Dictionary.h"
+#include "core/words/WordSource.h"
 
 #include <QHash>
 #include <QObject>
@@ -31,11 +31,11 @@ class QTimer;
 
 namespace vorane::crossings {
 
-// Does at least one dictionary word of this length fit this pattern ("_" open)?
+// Does at least one word of this length fit this pattern ("_" open)?
 using AnyFits = std::function<bool(const QString &pattern, int length)>;
 
-// The question asked of the loaded dictionary.
-AnyFits dictionaryFits(std::shared_ptr<const Dictionary> dictionary);
+// The question asked of a word source (the loaded dictionary); no word fits without one.
+AnyFits sourceFits(std::shared_ptr<const WordSource> source);
 
 // The first crossing run a word leaves without a fitting word.
 struct DeadEnd {

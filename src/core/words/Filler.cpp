@@ -1,6 +1,6 @@
 #include "core/words/Filler.h"
 
-#include "core/storage/Dictionary.h"
+#include "core/words/WordSource.h"
 
 #include <algorithm>
 #include <bit>
@@ -104,24 +104,24 @@ std::string Lexicon::word(int length, int number) const
     return text;
 }
 
-std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const Dictionary> &dictionary)
+std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const WordSource> &source)
 {
     static std::mutex mutex;
-    static std::weak_ptr<const Dictionary> madeFrom;
+    static std::weak_ptr<const WordSource> madeFrom;
     static std::shared_ptr<const Lexicon> made;
-    if (!dictionary)
+    if (!source)
         return std::make_shared<Lexicon>();
     const std::lock_guard<std::mutex> lock(mutex);
-    if (made && madeFrom.lock() == dictionary)
+    if (made && madeFrom.lock() == source)
         return made;
     auto lexicon = std::make_shared<Lexicon>();
     for (int length = MinLength; length <= MaxLength; ++length) {
-        const WordColumn &column = dictionary->column(length);
-        for (int n = 0; n < column.searchable(); ++n)
-            lexicon->add(column.word(n));
+        const WordNumbers all = source->match(QString(length, QLatin1Char('_')), length);
+        for (const QString &word : source->words(length, all))
+            lexicon->add(word);
     }
     lexicon->seal();
-    madeFrom = dictionary;
+    madeFrom = source;
     made = lexicon;
     return made;
 }

@@ -28,7 +28,7 @@
 #include <vector>
 
 namespace vorane {
-class Dictionary;
+class WordSource;
 }
 
 namespace vorane::fill {
@@ -53,9 +53,9 @@ public:
     int find(int length, const std::uint8_t *letters) const;
     std::string word(int length, int number) const;
 
-    // The words a search of the dictionary reaches, made once for each dictionary loaded
-    // and shared; any thread.
-    static std::shared_ptr<const Lexicon> of(const std::shared_ptr<const Dictionary> &dictionary);
+    // The words a search of the source reaches, made once for each source and shared;
+    // any thread.
+    static std::shared_ptr<const Lexicon> of(const std::shared_ptr<const WordSource> &source);
 
 private:
     struct Column {

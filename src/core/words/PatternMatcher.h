@@ -8,7 +8,7 @@
 //
 // A search reaches the first 200000 words of a column, as the record-by-record scan does.
 //
-// How the fast search works (the index is described in storage/Dictionary.h): one fixed
+// How the fast search works (the index is described in storage/WordColumn.h): one fixed
 // letter is its list, widened to 32-bit numbers. With more, the letters are taken rarest
 // first: when the rarest is rare enough, its list is walked and each word tested on the
 // other letters (a bit of their bitset, or the word's byte); otherwise the letters'
@@ -17,7 +17,8 @@
 // text. All give exactly the words, and the order, of the plain scan.
 #pragma once
 
-#include "core/storage/Dictionary.h"
+#include "core/storage/WordColumn.h"
+#include "core/words/WordNumbers.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-// The word list model: rows read straight from the shared dictionary.
+// The word list model: rows read straight from the shared word source.
 #include "core/words/WordListModel.h"
 
 #include <numeric>
@@ -10,75 +10,71 @@ WordListModel::WordListModel(QObject *parent)
 {
 }
 
-void WordListModel::resetTo(std::shared_ptr<const Dictionary> dictionary, const WordColumn *column,
-                            WordNumbers numbers, QStringList strings)
+void WordListModel::resetTo(std::shared_ptr<const WordSource> source, int length, WordNumbers numbers, QStringList strings)
 {
     beginResetModel();
-    m_dictionary = std::move(dictionary);
-    m_column = m_dictionary ? column : nullptr;
-    m_numbers = m_column ? std::move(numbers) : WordNumbers();
+    m_source = std::move(source);
+    m_length = m_source ? length : 0;
+    m_numbers = m_source ? std::move(numbers) : WordNumbers();
     m_strings = std::move(strings);
     endResetModel();
 }
 
-void WordListModel::setWords(std::shared_ptr<const Dictionary> dictionary, int length, WordNumbers numbers)
+void WordListModel::setWords(std::shared_ptr<const WordSource> source, int length, WordNumbers numbers)
 {
-    const WordColumn *column = dictionary ? &dictionary->column(length) : nullptr;
-    if (column) {
-        // A number outside the column would read past its end: such entries are dropped.
-        const auto size = static_cast<std::uint32_t>(column->size());
+    if (source) {
+        // A number outside the list would read past its end: such entries are dropped.
+        const auto size = static_cast<std::uint32_t>(source->count(length));
         std::erase_if(numbers, [size](std::uint32_t w) { return w >= size; });
     }
-    resetTo(std::move(dictionary), column, std::move(numbers), {});
+    resetTo(std::move(source), length, std::move(numbers), {});
 }
 
-void WordListModel::setColumn(std::shared_ptr<const Dictionary> dictionary, int length)
+void WordListModel::setAll(std::shared_ptr<const WordSource> source, int length)
 {
-    WordNumbers all(dictionary ? static_cast<size_t>(dictionary->column(length).size()) : 0);
+    WordNumbers all(source ? static_cast<size_t>(source->count(length)) : 0);
     std::iota(all.begin(), all.end(), 0u);
-    setWords(std::move(dictionary), length, std::move(all));
+    setWords(std::move(source), length, std::move(all));
 }
 
 void WordListModel::setWords(QStringList words)
 {
-    resetTo(nullptr, nullptr, {}, std::move(words));
+    resetTo(nullptr, 0, {}, std::move(words));
 }
 
 void WordListModel::copyFrom(const WordListModel &other)
 {
     if (&other != this)
-        resetTo(other.m_dictionary, other.m_column, other.m_numbers, other.m_strings);
+        resetTo(other.m_source, other.m_length, other.m_numbers, other.m_strings);
 }
 
 void WordListModel::clear()
 {
-    resetTo(nullptr, nullptr, {}, {});
+    resetTo(nullptr, 0, {}, {});
 }
 
 QString WordListModel::wordAt(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    if (m_column)
-        return m_column->word(static_cast<int>(m_numbers[static_cast<size_t>(row)]));
+    if (m_source)
+        return m_source->word(m_length, m_numbers[static_cast<size_t>(row)]);
     return m_strings.at(row);
 }
 
 QStringList WordListModel::words() const
 {
-    QStringList all;
-    const int n = rowCount();
-    all.reserve(n);
-    for (int row = 0; row < n; ++row)
-        all << wordAt(row);
-    return all;
+    // The whole list in one question to the source.
+    if (m_source)
+        return m_source->words(m_length, m_numbers);
+    return m_strings;
 }
 
 int WordListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_column ? static_cast<int>(m_numbers.size()) : static_cast<int>(m_strings.size());
+    return m_source ? static_cast<int>(m_numbers.size()) : static_cast<int>(m_strings.size());
 }
 
 QVariant WordListModel::data(const QModelIndex &index, int role) const

@@ -20,18 +20,18 @@ using Layouts = std::vector<std::unique_ptr<QTextLayout>>;
 // Wraps every line within `width` and stacks the lines from the top; returns the height
 // they take. The first row of a definition starts at the left, the rows after it under
 // the definition's text.
-double layOut(Layouts &layouts, const QStringList &lines, const QFont &font, double width, QPaintDevice *device)
+double layOut(Layouts &layouts, const QList<PrintedLine> &lines, const QFont &font, double width, QPaintDevice *device)
 {
     layouts.clear();
     const double lineHeight = QFontMetricsF(font, device).lineSpacing();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     double y = 0;
-    for (const QString &text : lines) {
-        auto layout = std::make_unique<QTextLayout>(text, font, device);
+    for (const PrintedLine &line : lines) {
+        auto layout = std::make_unique<QTextLayout>(line.text, font, device);
         layout->setTextOption(option);
         layout->setCacheEnabled(true);
-        const int start = definitionStart(text);
+        const int start = line.definitionStart;
         double indent = 0;
         layout->beginLayout();
         for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
@@ -50,7 +50,7 @@ double layOut(Layouts &layouts, const QStringList &lines, const QFont &font, dou
 
 } // namespace
 
-QFont paintBlock(QPainter &painter, const QRectF &box, const QStringList &lines, const QFont &font)
+QFont paintBlock(QPainter &painter, const QRectF &box, const QList<PrintedLine> &lines, const QFont &font)
 {
     QFont fitted = font;
     // Letters as typed, never joined into ligatures, so that a PDF's text can be searched.

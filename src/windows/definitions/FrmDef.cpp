@@ -486,12 +486,18 @@ bool frmDef::holds(const QString &gridFile) const
     return sameFile(m_gridFile, gridFile);
 }
 
-std::pair<QString, QString> frmDef::shownBlocks(const QString &lineBreak)
+std::pair<QList<definitions::LabelledDefinition>, QList<definitions::LabelledDefinition>> frmDef::shownRows()
 {
     DBGrid1->commitOpenEdit();
     DBGrid2->commitOpenEdit();
-    return {definitions::printedBlock(m_model1->shownRows(), definitions::HorizontalHeading, lineBreak),
-            definitions::printedBlock(m_model2->shownRows(), definitions::VerticalHeading, lineBreak)};
+    return {m_model1->shownRows(), m_model2->shownRows()};
+}
+
+std::pair<QString, QString> frmDef::shownBlocks(const QString &lineBreak)
+{
+    const auto [horizontal, vertical] = shownRows();
+    return {definitions::printedBlock(horizontal, definitions::HorizontalHeading, lineBreak),
+            definitions::printedBlock(vertical, definitions::VerticalHeading, lineBreak)};
 }
 
 void frmDef::changeEvent(QEvent *event)
@@ -526,20 +532,23 @@ void frmDef::printClicked()
 
     // The page is the window itself with only its two half pages showing, with the texts
     // the grids show (those the file refused so far included).
-    const auto [horizontal, vertical] = shownBlocks(lineBreak());
-    Label10->setText(horizontal);
-    Label11->setText(vertical);
+    GridDocument page;
+    auto [horizontal, vertical] = shownRows();
+    page.setDefinitions(definitions::Direction::Horizontal, std::move(horizontal));
+    page.setDefinitions(definitions::Direction::Vertical, std::move(vertical));
+    Label10->setText(page.printedBlock(definitions::Direction::Horizontal, lineBreak()));
+    Label11->setText(page.printedBlock(definitions::Direction::Vertical, lineBreak()));
     setHalfPages(true);
     setScreenControlsVisible(false);
     setFixedSize(tw(FormWidth), tw(PageHeight));
 
-    if (printPage())
+    if (printPage(page))
         Timer1->setInterval(RestoreDelayMs);
     else
         restoreScreenView();
 }
 
-bool frmDef::printPage()
+bool frmDef::printPage(const GridDocument &page)
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!ui::dialogs().choosePrinter(this, printer))
@@ -553,14 +562,15 @@ bool frmDef::printPage()
     // Each half page's block in its half of the printable page, from top to bottom, in
     // the half page's letters at the page's scale, smaller only if the block needs it.
     // The text goes to the printer as text.
-    const QRectF page(QPointF(), QSizeF(printer.width(), printer.height()));
-    const double scale = page.width() / tw(FormWidth);
+    const QRectF paper(QPointF(), QSizeF(printer.width(), printer.height()));
+    const double scale = paper.width() / tw(FormWidth);
     for (QLabel *half : {Label10, Label11}) {
         painter.setPen(half->palette().color(QPalette::WindowText));
         QFont font = half->font();
         font.setPixelSize(std::max(1, int(std::lround(QFontInfo(half->font()).pixelSize() * scale))));
-        const QRectF box(half == Label10 ? 0 : page.width() / 2, 0, page.width() / 2, page.height());
-        definitions::paintBlock(painter, box, half->text().split(lineBreak()), font);
+        const QRectF box(half == Label10 ? 0 : paper.width() / 2, 0, paper.width() / 2, paper.height());
+        const auto direction = half == Label10 ? definitions::Direction::Horizontal : definitions::Direction::Vertical;
+        definitions::paintBlock(painter, box, page.printedLines(direction), font);
     }
     painter.end();
     return true;

@@ -1,6 +1,7 @@
 // The Définitions window: the row and column clues of one grid file, trimmed and printed.
 #pragma once
 
+#include "core/grid/GridDocument.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/GridFile.h"
 #include "core/storage/Status.h"
@@ -61,6 +62,8 @@ public:
     // The printed blocks of the texts the grids show, the one being typed and those the
     // file refused included, lines joined with `lineBreak`.
     std::pair<QString, QString> shownBlocks(const QString &lineBreak);
+    // The rows those blocks are printed from: horizontal, then vertical.
+    std::pair<QList<definitions::LabelledDefinition>, QList<definitions::LabelledDefinition>> shownRows();
 
     void firstTrim();         // Timer2
     void closeClicked();      // cmdFermer
@@ -90,7 +93,8 @@ private:
     void rowChanged(DefinitionsModel *model, int row);
     void setHalfPages(bool paper);
     void setScreenControlsVisible(bool visible);
-    bool printPage();
+    // Prints the page of `page`'s definitions through the printer dialog.
+    bool printPage(const GridDocument &page);
     // Failures are gathered while one action runs, then reported once.
     void beginAction();
     void note(const Status &status);

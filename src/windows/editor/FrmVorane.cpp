@@ -91,7 +91,7 @@ frmVorane::frmVorane()
     buildKeys();
     // The commands beside the controls, keys and background menu; each feature adds its own.
     m_commands = new ui::WindowCommands(this);
-    new GridPublishing(this, m_session.grid(), *m_commands);
+    new GridPublishing(this, [this] { return document(); }, *m_commands);
     m_filling = new GridFilling(this, m_session, *m_commands, [this](auto use) {
         if (m_dictionary)
             m_dictionary->whenReady([use](const std::shared_ptr<const Dictionary> &dictionary) { use(dictionary); });
@@ -311,8 +311,7 @@ void frmVorane::bindFiles()
         m_bindStatus = opened;
         return;
     }
-    Label1->setText(Data1->value(schema::RowsField));
-    Label2->setText(Data1->value(schema::ColumnsField));
+    setSizeLabels(Data1->value(schema::RowsField), Data1->value(schema::ColumnsField));
     Label56->setText(Data2->value(schema::TextField));
     // The dictionary arrives in the background; one that cannot be read leaves the editor
     // working, and the search says why.
@@ -354,6 +353,14 @@ void frmVorane::setSizeLabels(const QString &rows, const QString &columns)
 {
     Label1->setText(rows);
     Label2->setText(columns);
+    m_size = gridfile::parseSize(rows, columns);
+}
+
+std::optional<GridDocument> frmVorane::document() const
+{
+    if (!m_grid.CellsLoaded() || !m_size)
+        return std::nullopt;
+    return GridDocument::fromModel(m_grid, *m_size);
 }
 
 void frmVorane::cellLoadStep()
@@ -375,11 +382,11 @@ void frmVorane::cellLoadStep()
 void frmVorane::layoutStep()
 {
     Timer1->setInterval(0);
-    bool ok = false;
-    const int rows = Label1->text().trimmed().toInt(&ok);
-    globals().RowCount = ok ? rows : 0;
-    const int columns = Label2->text().trimmed().toInt(&ok);
-    globals().ColumnCount = ok ? columns : 0;
+    // The program-wide size is the grid's; 0 while the grid has no valid size.
+    const int rows = m_size ? m_size->rows : 0;
+    const int columns = m_size ? m_size->columns : 0;
+    globals().RowCount = float(rows);
+    globals().ColumnCount = float(columns);
 
     int width = LoadWidth;
     if (columns >= 7 && columns <= 24) {

@@ -9,6 +9,7 @@
 #include "core/editor/EditSession.h"
 #include "core/editor/GridModel.h"
 #include "core/editor/Runs.h"
+#include "core/grid/GridDocument.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/Status.h"
@@ -67,8 +68,12 @@ public:
     bool readOnly() const;
     // Closes a window whose file could not be bound: nothing asked, nothing written.
     void discard();
-    // Puts the chosen size into the size labels (bound to "N ligne" and "N colonne").
+    // Puts the chosen size into the size labels (bound to "N ligne" and "N colonne"); the
+    // grid takes that size.
     void setSizeLabels(const QString &rows, const QString &columns);
+    // The grid as saving would store it, at its size; none until its cells are loaded or
+    // while its size is not a grid's.
+    std::optional<GridDocument> document() const;
 
     // The cells, as the file stores them and the tools change them.
     GridModel &grid() { return m_session.grid(); }
@@ -214,6 +219,7 @@ private:
     // Short names for the session's cells and run, as the search and saving read them.
     GridModel &m_grid = m_session.grid();
     gridsearch::RunState &m_run = m_session.run();
+    std::optional<GridSize> m_size; // as the file or the size dialog gives it; the labels show it
     ui::WindowCommands *m_commands = nullptr;
     GridFilling *m_filling = nullptr;
     WordListModel *m_results = nullptr;

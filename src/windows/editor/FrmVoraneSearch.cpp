@@ -113,12 +113,12 @@ void frmVorane::search(int length)
     m_dictionary->whenReady([this, length, pattern = m_run.SelectionPattern](const std::shared_ptr<const Dictionary> &dictionary) {
         Data3 = dictionary;
         if (Data3) {
-            const WordColumn &column = Data3->column(length);
-            auto found = PatternMatch(column, pattern, length);
+            const std::shared_ptr<const WordSource> words = Data3;
+            auto found = words->match(pattern, length);
             const auto count = static_cast<qsizetype>(found.size());
-            m_results->setWords(Data3, length, std::move(found));
+            m_results->setWords(words, length, std::move(found));
             Label10->setText(countCaption(count));
-            Label13->setText(column.word(0));
+            Label13->setText(words->word(length, 0));
             checkCrossings();
         }
         setCursor(pointer("iccrayon.ico"));
@@ -130,7 +130,7 @@ void frmVorane::checkCrossings()
     // The list is shown as it is; its dead ends are marked as the check finds them, from
     // the cells as they stand now (the marks of the run are still on).
     const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
-    crossings::CrossingCheck check(board, gridsearch::placementCells(m_run), crossings::dictionaryFits(Data3));
+    crossings::CrossingCheck check(board, gridsearch::placementCells(m_run), crossings::sourceFits(Data3));
     m_crossingMarker->start(std::move(check), m_results->words());
 }
 

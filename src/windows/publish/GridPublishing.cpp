@@ -1,12 +1,8 @@
 // The export commands of the grid window.
 #include "windows/publish/GridPublishing.h"
 
-#include "core/definitions/Definitions.h"
-#include "core/editor/GridModel.h"
 #include "core/startup/FilesInUse.h"
 #include "core/startup/Globals.h"
-#include "core/storage/DataControl.h"
-#include "core/storage/Schema.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 #include "ui/WindowCommands.h"
@@ -18,14 +14,13 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <tuple>
 
 namespace vorane {
 
-GridPublishing::GridPublishing(QWidget *window, const GridModel &grid, ui::WindowCommands &commands)
+GridPublishing::GridPublishing(QWidget *window, CurrentGrid grid, ui::WindowCommands &commands)
     : QObject(window)
     , m_window(window)
-    , m_grid(grid)
+    , m_currentGrid(std::move(grid))
 {
     setObjectName(QStringLiteral("GridPublishing"));
     exportPdfAction = commands.add(QStringLiteral("Exporter la grille, les définitions et la solution en PDF..."),
@@ -36,27 +31,23 @@ GridPublishing::GridPublishing(QWidget *window, const GridModel &grid, ui::Windo
                                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { exportSvg(true); });
 }
 
-bool GridPublishing::gridReady()
+std::optional<GridDocument> GridPublishing::readyGrid()
 {
-    const int rows = int(globals().RowCount);
-    const int columns = int(globals().ColumnCount);
-    const bool sized = rows >= schema::MinRows && rows <= schema::MaxRows && columns >= schema::MinColumns
-        && columns <= schema::MaxColumns;
-    if (m_grid.CellsLoaded() && sized)
-        return true;
+    if (auto grid = m_currentGrid())
+        return grid;
     ui::dialogs().message(m_window, QStringLiteral("La grille n'est pas encore chargée : rien n'a été exporté."),
                           ui::Information, ui::Buttons::Ok);
-    return false;
+    return std::nullopt;
 }
 
-std::optional<double> GridPublishing::askCellSize()
+std::optional<double> GridPublishing::askCellSize(GridSize size)
 {
-    const double largest = publish::GridSheet::largestCell(int(globals().RowCount), int(globals().ColumnCount));
+    const double largest = publish::GridSheet::largestCell(size.rows, size.columns);
     const double suggested = std::clamp(m_cell.value_or(publish::GridSheet::SuggestedCell), publish::GridSheet::MinimumCell, largest);
-    const auto size = ui::dialogs().cellSize(m_window, suggested, publish::GridSheet::MinimumCell, largest);
-    if (!size)
+    const auto chosen = ui::dialogs().cellSize(m_window, suggested, publish::GridSheet::MinimumCell, largest);
+    if (!chosen)
         return std::nullopt;
-    m_cell = std::clamp(*size, publish::GridSheet::MinimumCell, largest);
+    m_cell = std::clamp(*chosen, publish::GridSheet::MinimumCell, largest);
     return m_cell;
 }
 
@@ -78,26 +69,23 @@ std::optional<QString> GridPublishing::askFile(const QString &filter, const QStr
                                         &GridPublishing::refusal);
 }
 
-Status GridPublishing::readDefinitions(QString &horizontal, QString &vertical) const
+Status GridPublishing::readDefinitions(GridDocument &grid) const
 {
+    using definitions::Direction;
     // A definition being typed belongs on the page.
     handover::writeBackPendingDefinitions();
     // The texts the definitions window shows, those the file has not taken yet included.
-    if (const auto shown = handover::shownDefinitions(globals().GridFilePath, QStringLiteral("\n"))) {
-        std::tie(horizontal, vertical) = *shown;
+    if (auto shown = handover::shownDefinitionRows(globals().GridFilePath)) {
+        grid.setDefinitions(Direction::Horizontal, std::move(shown->first));
+        grid.setDefinitions(Direction::Vertical, std::move(shown->second));
         return Status::success();
     }
-    auto block = [](const QString &table, const QString &heading, const QString &field, QString &text) {
-        DataControl cursor(table);
-        cursor.setDatabaseName(globals().GridFilePath);
-        if (Status opened = cursor.open(Connection::Mode::ReadOnly); !opened)
-            return opened;
-        text = definitions::printedBlock(cursor, heading, field, QStringLiteral("\n"));
-        return cursor.unload();
-    };
-    if (Status read = block(schema::DefH, definitions::HorizontalHeading, schema::DefHField, horizontal); !read)
+    GridDocument stored;
+    if (Status read = stored.read(globals().GridFilePath); !read)
         return read;
-    return block(schema::DefV, definitions::VerticalHeading, schema::DefVField, vertical);
+    for (const Direction direction : {Direction::Horizontal, Direction::Vertical})
+        grid.setDefinitions(direction, stored.definitions(direction));
+    return Status::success();
 }
 
 void GridPublishing::reportFailure(const Status &status)
@@ -119,37 +107,31 @@ void GridPublishing::write(const QString &path, const std::function<Status()> &w
                               ui::Erreur, ui::Buttons::Ok);
 }
 
-std::optional<std::pair<double, QString>> GridPublishing::askExport(const QString &filter, const QString &suffix)
+std::optional<GridPublishing::Target> GridPublishing::askExport(const QString &filter, const QString &suffix)
 {
-    if (!gridReady())
+    auto grid = readyGrid();
+    if (!grid)
         return std::nullopt;
-    const auto cell = askCellSize();
+    const auto cell = askCellSize(grid->size());
     if (!cell)
         return std::nullopt;
     const auto path = askFile(filter, suffix);
     if (!path)
         return std::nullopt;
-    return std::make_pair(*cell, *path);
-}
-
-publish::GridSheet GridPublishing::currentSheet(double cell) const
-{
-    return publish::GridSheet(publish::SheetGrid::fromModel(m_grid, int(globals().RowCount), int(globals().ColumnCount)), cell);
+    return Target{std::move(*grid), *cell, *path};
 }
 
 void GridPublishing::exportPdf()
 {
-    const auto target = askExport(QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
+    auto target = askExport(QStringLiteral("PDF (*.pdf)"), QStringLiteral("pdf"));
     if (!target)
         return;
-    QString horizontal, vertical;
-    if (Status read = readDefinitions(horizontal, vertical); !read) {
+    if (Status read = readDefinitions(target->grid); !read) {
         reportFailure(read);
         return;
     }
-    publish::GridSheet sheet = currentSheet(target->first);
-    sheet.setDefinitions(horizontal, vertical);
-    write(target->second, [&] { return sheet.writePdf(target->second); });
+    const publish::GridSheet sheet(target->grid, target->cell);
+    write(target->path, [&] { return sheet.writePdf(target->path); });
 }
 
 void GridPublishing::exportSvg(bool withLetters)
@@ -157,7 +139,8 @@ void GridPublishing::exportSvg(bool withLetters)
     const auto target = askExport(QStringLiteral("SVG (*.svg)"), QStringLiteral("svg"));
     if (!target)
         return;
-    write(target->second, [&] { return currentSheet(target->first).writeSvg(target->second, withLetters); });
+    const publish::GridSheet sheet(target->grid.usedPart(), target->cell);
+    write(target->path, [&] { return sheet.writeSvg(target->path, withLetters); });
 }
 
 } // namespace vorane

@@ -2,6 +2,7 @@
 // and the grid alone as SVG, added to the grid window's commands (keys and background menu).
 #pragma once
 
+#include "core/grid/GridDocument.h"
 #include "core/storage/Status.h"
 
 #include <QObject>
@@ -9,17 +10,12 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 class QAction;
 class QWidget;
 
 namespace vorane {
 
-class GridModel;
-namespace publish {
-class GridSheet;
-}
 namespace ui {
 class WindowCommands;
 }
@@ -27,8 +23,11 @@ class WindowCommands;
 class GridPublishing : public QObject {
     Q_OBJECT
 public:
-    // Adds the export commands to the grid window's `commands`; `grid` is that window's cells.
-    GridPublishing(QWidget *window, const GridModel &grid, ui::WindowCommands &commands);
+    // The grid as the window holds it, or nothing while it is not loaded and sized.
+    using CurrentGrid = std::function<std::optional<GridDocument>()>;
+
+    // Adds the export commands to the grid window's `commands`; `grid` gives that window's grid.
+    GridPublishing(QWidget *window, CurrentGrid grid, ui::WindowCommands &commands);
 
     QAction *exportPdfAction = nullptr;      // Ctrl+Shift+P
     QAction *exportBlankSvgAction = nullptr; // Ctrl+Shift+G
@@ -41,21 +40,27 @@ public:
     static QString refusal(const QString &path);
 
 private:
-    bool gridReady();
-    std::optional<double> askCellSize();
+    // What an export is made of: the grid, the cell size and the file the author picked.
+    struct Target {
+        GridDocument grid;
+        double cell = 0;
+        QString path;
+    };
+
+    std::optional<GridDocument> readyGrid();
+    std::optional<double> askCellSize(GridSize size);
     std::optional<QString> askFile(const QString &filter, const QString &suffix);
-    // The cell size and the file the author picks for an export; empty when not possible or cancelled.
-    std::optional<std::pair<double, QString>> askExport(const QString &filter, const QString &suffix);
-    // The grid as it stands in the window, at that cell size.
-    publish::GridSheet currentSheet(double cell) const;
-    Status readDefinitions(QString &horizontal, QString &vertical) const;
+    // The grid, the cell size and the file for an export; empty when not possible or cancelled.
+    std::optional<Target> askExport(const QString &filter, const QString &suffix);
+    // The definitions as the definitions window shows them, or else as the file holds them.
+    Status readDefinitions(GridDocument &grid) const;
     void reportFailure(const Status &status);
     // Writes an exported file by `writing`, unless the path leads to a file in use, and
     // tells a failure with the file's name and the reason.
     void write(const QString &path, const std::function<Status()> &writing);
 
     QWidget *m_window;
-    const GridModel &m_grid;
+    CurrentGrid m_currentGrid;
     std::optional<double> m_cell; // the size chosen last in this run
 };
 

@@ -1,7 +1,6 @@
 // Lays out and draws the blank grid, the solution and the definitions on A4, in millimetres.
 #include "windows/publish/GridSheet.h"
 
-#include "core/editor/GridModel.h"
 #include "core/storage/FileProblems.h"
 
 #include <QBuffer>
@@ -109,26 +108,17 @@ QString blockText(QString text)
 
 } // namespace
 
-SheetGrid SheetGrid::fromModel(const GridModel &model, int rows, int columns)
-{
-    SheetGrid grid;
-    grid.rows = rows;
-    grid.columns = columns;
-    for (int row = 1; row <= rows; ++row)
-        for (int column = 1; column <= columns; ++column) {
-            // What saving stores is what the author hands in: "1" is a black square.
-            const QString record = cellrecord::fromCell(model.cell(cellindex::of(row, column)));
-            const bool isBlack = record == QLatin1String("1");
-            grid.black.push_back(isBlack);
-            grid.letters << (isBlack ? QString() : record);
-        }
-    return grid;
-}
-
 GridSheet::GridSheet(SheetGrid grid, double cellMillimetres)
     : m_grid(std::move(grid))
     , m_cell(std::max(cellMillimetres, MinimumCell))
 {
+}
+
+GridSheet::GridSheet(const GridDocument &document, double cellMillimetres)
+    : GridSheet(document.usedPart(), cellMillimetres)
+{
+    setDefinitions(document.printedBlock(definitions::Direction::Horizontal, QStringLiteral("\n")),
+                   document.printedBlock(definitions::Direction::Vertical, QStringLiteral("\n")));
 }
 
 void GridSheet::setDefinitions(const QString &horizontal, const QString &vertical)

@@ -9,35 +9,20 @@
 // written in one step, so a failed export leaves no half-written file behind.
 #pragma once
 
+#include "core/grid/GridDocument.h"
 #include "core/storage/Status.h"
 
 #include <QRectF>
 #include <QString>
 #include <QStringList>
 
-#include <vector>
-
 class QPaintDevice;
 class QPainter;
 
-namespace vorane {
+namespace vorane::publish {
 
-class GridModel;
-
-namespace publish {
-
-// The used part of a grid: rows x columns cells, row by row.
-struct SheetGrid {
-    int rows = 0;
-    int columns = 0;
-    QStringList letters;     // one text per cell, empty for an empty cell
-    std::vector<bool> black; // true for a black square
-
-    // The cells a grid model stores (a marked cell counts as what it marks).
-    static SheetGrid fromModel(const GridModel &model, int rows, int columns);
-    bool isBlack(int row, int column) const { return black[std::size_t(row * columns + column)]; }
-    QString letter(int row, int column) const { return letters[row * columns + column]; }
-};
+// The used part of a grid, as the sheets draw it.
+using SheetGrid = UsedGrid;
 
 // Where things stand on one page, in millimetres from the page's top left corner.
 struct SheetLayout {
@@ -57,6 +42,8 @@ public:
     static constexpr double SuggestedCell = 8;
 
     GridSheet(SheetGrid grid, double cellMillimetres);
+    // The document's used part, with its definitions' printed blocks.
+    GridSheet(const GridDocument &document, double cellMillimetres);
 
     // The two printed blocks of the definitions, their lines separated by "\n" or "\r\n".
     void setDefinitions(const QString &horizontal, const QString &vertical);
@@ -86,5 +73,4 @@ private:
     QString m_vertical;
 };
 
-} // namespace publish
-} // namespace vorane
+} // namespace vorane::publish

@@ -2,6 +2,7 @@
 #include "windows/words/DictionaryAccess.h"
 
 #include "core/startup/Globals.h"
+#include "core/storage/DictionaryStore.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 

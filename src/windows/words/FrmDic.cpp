@@ -126,7 +126,7 @@ void frmDic::fill(const std::shared_ptr<const Dictionary> &dictionary)
 {
     // Every word of the column, also those past the records a search reaches.
     if (dictionary)
-        Words->setColumn(dictionary, m_length);
+        Words->setAll(dictionary, m_length);
     else
         Words->clear();
     // Where the widest word does not fit beside the scroll bar, the window shrinks all its type.

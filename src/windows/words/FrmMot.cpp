@@ -287,11 +287,12 @@ void frmMot::searchClicked()
     const int length = static_cast<int>(WordLength);
     m_dictionary->whenReady([this, length, wanted = pattern()](const std::shared_ptr<const Dictionary> &dictionary) {
         Hourglass busy;
+        const std::shared_ptr<const WordSource> words = dictionary;
         WordNumbers found;
-        if (dictionary)
-            found = PatternMatch(dictionary->column(length), wanted, length);
+        if (words)
+            found = words->match(wanted, length);
         const auto count = static_cast<qsizetype>(found.size());
-        ResultList->setWords(dictionary, length, std::move(found));
+        ResultList->setWords(words, length, std::move(found));
         // Where the widest word, then the count, does not fit, the window shrinks all its type.
         ui::setRoomForRows(List1);
         ui::fitWindowFonts(this);

@@ -1,0 +1,46 @@
+// The words every search looks in, behind one interface.
+//
+// How it works: a source lists the words of each length 3 to 20 in its own stored order
+// and numbers them 0, 1, 2... in that order. A search answers with the numbers of the
+// fitting words, ascending: a cheap handle that a word list shows row by row without
+// copying a string, asking the source for the words it draws. Whatever a source combines
+// (the loaded dictionary alone today) it numbers as one list, so the callers never know
+// where a word comes from. One call answers a whole search or a whole list: nothing is
+// asked of a source word by word in a search.
+#pragma once
+
+#include "core/words/WordNumbers.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <span>
+
+namespace vorane {
+
+class WordSource {
+public:
+    virtual ~WordSource() = default;
+
+    // How many words of that length the source lists; 0 outside 3..20.
+    virtual int count(int length) const = 0;
+    // Word `number` of that length; empty outside the list.
+    virtual QString word(int length, std::uint32_t number) const = 0;
+    // The words at the given numbers of that length, in the given order.
+    virtual QStringList words(int length, std::span<const std::uint32_t> numbers) const = 0;
+
+    // The numbers of the words of that length fitting the pattern ("_" open), ascending:
+    // the pattern search of words/PatternMatcher.h, duplicates and stored order kept.
+    virtual WordNumbers match(const QString &pattern, int length) const = 0;
+    // True when at least one word of that length fits the pattern (a dead end is a run
+    // where none does).
+    virtual bool anyFits(const QString &pattern, int length) const = 0;
+
+protected:
+    WordSource() = default;
+    WordSource(const WordSource &) = default;
+    WordSource &operator=(const WordSource &) = default;
+};
+
+} // namespace vorane
