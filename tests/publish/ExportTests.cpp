@@ -404,8 +404,11 @@ void ExportTests::backgroundMenuOnlyOutsideTheControls()
     QApplication::sendEvent(target, &request);
     QCOMPARE(commands->isVisible(), menu);
     if (menu) {
-        QCOMPARE(commands->actions().size(), 3);
-        QCOMPARE(commands->actions().first()->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+        // The three exports, then the fill, in their own group.
+        QStringList keys;
+        for (const QAction *action : commands->actions())
+            keys << (action->isSeparator() ? QStringLiteral("|") : action->shortcut().toString());
+        QCOMPARE(keys, (QStringList{"Ctrl+Shift+P", "Ctrl+Shift+G", "Ctrl+Shift+S", "|", "Ctrl+R"}));
     }
 }
 

@@ -43,6 +43,11 @@ fill::Grid gridOf(const GridModel &model, int rows, int columns)
     return grid;
 }
 
+QString progressLine(int filled, int runs, qint64 seconds)
+{
+    return QStringLiteral("Remplissage en cours : %1 suites sur %2 remplies, %3 s").arg(filled).arg(runs).arg(seconds);
+}
+
 } // namespace
 
 GridFilling::GridFilling(QWidget *window, EditSession &session, ui::WindowCommands &commands, DictionaryWait dictionary)
@@ -105,7 +110,9 @@ void GridFilling::showProgress()
         m_progressWindow->setWindowModality(Qt::WindowModal);
         m_progressText = new QLabel(m_progressWindow);
         m_progressText->setObjectName(QStringLiteral("fillProgressText"));
-        m_progressText->setMinimumWidth(260);
+        // Wide enough for the longest progress line, so the window never cuts it.
+        m_progressText->setMinimumWidth(m_progressText->fontMetrics().horizontalAdvance(
+            progressLine(999, 999, 9999)) + 8);
         auto *stopButton = new QPushButton(QStringLiteral("Arrêter"), m_progressWindow);
         stopButton->setObjectName(QStringLiteral("fillStop"));
         auto *buttons = new QHBoxLayout;
@@ -121,10 +128,7 @@ void GridFilling::showProgress()
         m_tick->setInterval(200);
         connect(m_tick, &QTimer::timeout, this, [this] {
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_started).count();
-            m_progressText->setText(QStringLiteral("Remplissage en cours : %1 suites sur %2 remplies, %3 s")
-                                        .arg(m_progress.filled.load())
-                                        .arg(m_progress.runs.load())
-                                        .arg(seconds));
+            m_progressText->setText(progressLine(m_progress.filled.load(), m_progress.runs.load(), seconds));
         });
     }
     m_progressText->setText(QStringLiteral("Remplissage en cours…"));
