@@ -30,25 +30,19 @@ std::map<int, QString> crossRecords(const QString &a1)
     return records;
 }
 
-QString row(frmVorane *window, int r, int columns)
+// The cells of a line from a first cell, one step (dr, dc) at a time: '#' black, '.' empty.
+QString line(frmVorane *window, int r, int c, int dr, int dc, int count)
 {
     QString text;
-    for (int c = 1; c <= columns; ++c) {
-        const Cell &cell = window->grid().cell(cellindex::of(r, c));
+    for (int k = 0; k < count; ++k) {
+        const Cell &cell = window->grid().cell(cellindex::of(r + k * dr, c + k * dc));
         text += cell.isBlack() ? QStringLiteral("#") : cell.text.isEmpty() ? QStringLiteral(".") : cell.text;
     }
     return text;
 }
 
-QString column(frmVorane *window, int c, int rows)
-{
-    QString text;
-    for (int r = 1; r <= rows; ++r) {
-        const Cell &cell = window->grid().cell(cellindex::of(r, c));
-        text += cell.isBlack() ? QStringLiteral("#") : cell.text.isEmpty() ? QStringLiteral(".") : cell.text;
-    }
-    return text;
-}
+QString row(frmVorane *window, int r, int columns) { return line(window, r, 1, 0, 1, columns); }
+QString column(frmVorane *window, int c, int rows) { return line(window, 1, c, 1, 0, rows); }
 
 } // namespace
 

@@ -61,6 +61,15 @@ QString fromCell(const Cell &cell)
     return cell.text;
 }
 
+QStringList fromCells(std::span<const Cell, cellindex::Count> cells)
+{
+    QStringList records;
+    records.reserve(cellindex::Count);
+    for (const Cell &cell : cells)
+        records << fromCell(cell);
+    return records;
+}
+
 } // namespace cellrecord
 
 GridModel::GridModel() = default;
@@ -158,11 +167,7 @@ void GridModel::loadRecords(const QStringList &records)
 
 QStringList GridModel::records() const
 {
-    QStringList out;
-    out.reserve(cellindex::Count);
-    for (const Cell &c : m_cells)
-        out << cellrecord::fromCell(c);
-    return out;
+    return cellrecord::fromCells(m_cells);
 }
 
 } // namespace vorane

@@ -17,6 +17,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <span>
 
 namespace vorane {
 
@@ -70,6 +71,8 @@ namespace cellrecord {
 Cell toCell(const QString &record);
 // A black square, marked or not, is stored as "1", any other cell as its text.
 QString fromCell(const Cell &cell);
+// The records of cells 1..700, in order.
+QStringList fromCells(std::span<const Cell, cellindex::Count> cells);
 } // namespace cellrecord
 
 class GridModel {

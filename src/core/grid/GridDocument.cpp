@@ -79,11 +79,7 @@ void GridDocument::setCell(int index, const Cell &cell)
 
 QStringList GridDocument::cellRecords() const
 {
-    QStringList records;
-    records.reserve(cellindex::Count);
-    for (const Cell &cell : m_cells)
-        records << cellrecord::fromCell(cell);
-    return records;
+    return cellrecord::fromCells(m_cells);
 }
 
 void GridDocument::setCellRecords(const QStringList &records)
