@@ -18,13 +18,14 @@ using namespace vorane;
 
 namespace {
 
-// A 7 x 7 grid of black squares but for two runs from A1: five cells across, four down.
-std::map<int, QString> crossRecords(const QString &a1)
+// A 7 x 7 grid of black squares but for two runs from A1, five cells across and four down,
+// and with `lastRow` a run of three cells from A7 that nothing crosses.
+std::map<int, QString> crossRecords(const QString &a1, bool lastRow = false)
 {
     std::map<int, QString> records;
     for (int r = 1; r <= 7; ++r)
         for (int c = 1; c <= 7; ++c)
-            if (!((r == 1 && c <= 5) || (c == 1 && r <= 4)))
+            if (!((r == 1 && c <= 5) || (c == 1 && r <= 4) || (lastRow && r == 7 && c <= 3)))
                 records[cellindex::of(r, c)] = QStringLiteral("1");
     records[cellindex::of(1, 1)] = a1;
     return records;
@@ -54,6 +55,7 @@ private slots:
 
     void ctrlRFillsAsOneStep();
     void noFillIsToldAndChangesNothing();
+    void markedRunAndWhatItDecides();
     void stoppingLeavesTheGrid_data();
     void stoppingLeavesTheGrid();
 
@@ -98,6 +100,30 @@ void FillTests::noFillIsToldAndChangesNothing()
     QCOMPARE(row(window, 1, 7), QStringLiteral("Z....##"));
     QCOMPARE(window->session().stepCount(), 0);
     QCOMPARE(window->Modified, 0);
+}
+
+// Ctrl+Shift+R fills the marked run and the run its word decides, not the run apart; with
+// no run marked it does nothing.
+void FillTests::markedRunAndWhatItDecides()
+{
+    frmVorane *window = m_fixture.openGrid(7, 7, crossRecords(QStringLiteral("C"), true));
+    QSignalSpy ended(window->filling(), &GridFilling::finished);
+    QApplication::setActiveWindow(window);
+    window->Text2[1]->setFocus();
+    QTest::keyClick(window->Text2[1], Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(!window->filling()->running());
+    QVERIFY(!ended.wait(50));
+    QCOMPARE(window->session().stepCount(), 0);
+
+    QTest::keyClick(window->Text2[1], Qt::Key_F2);
+    QCOMPARE(window->selection().SelectedCells.size(), 5);
+    QTest::keyClick(window->Text2[1], Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(ended.first().first().value<fill::Result>(), fill::Result::Filled);
+    QCOMPARE(row(window, 1, 7), QStringLiteral("CARTE##"));
+    QCOMPARE(column(window, 1, 4), QStringLiteral("CAPE"));
+    QCOMPARE(row(window, 7, 7), QStringLiteral("...####"));
+    QCOMPARE(window->session().stepCount(), 1);
 }
 
 // « Arrêter », Escape or closing the progress window: whatever the fill found is dropped.

@@ -4,6 +4,7 @@
 #include "support/TestSupport.h"
 
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -67,6 +68,7 @@ private slots:
     void frenchFillsAreValid_data();
     void frenchFillsAreValid();
     void stopAndTimeLimitLeaveTheGrid();
+    void someCellsAndWhatTheyForce();
     void commandLine_data();
     void commandLine();
 };
@@ -179,6 +181,39 @@ void FillerTests::stopAndTimeLimitLeaveTheGrid()
     QCOMPARE(outcome.result, Result::TimedOut);
     QCOMPARE(outcome.grid.cells, open.cells);
     QCOMPARE(timedOutMessage(std::chrono::seconds(60)), QStringLiteral("Remplissage arrêté après 60 s, sans solution."));
+}
+
+// Filling a run writes that run and the cells its word decides, nothing else.
+void FillerTests::someCellsAndWhatTheyForce()
+{
+    // A 3 x 3 square beside a run of four cells. The square's words have one arrangement
+    // and its transpose (the words of two squares are there); the run has two words with
+    // no letter in common, so nothing the square holds decides any of its cells.
+    const QStringList known{"BAT", "ONE", "WET", "BOW", "ANE", "TET", "SAD", "ERA", "TEN",
+                            "SET", "ARE", "DAN", "ABER", "BEAU"};
+    const Lexicon lexicon = lexiconOf(known);
+    const Grid before = gridOf({"...#....", "...#####", "...#####"});
+    for (std::uint64_t seed : {1, 2, 3, 4}) {
+        Options options;
+        options.seed = seed;
+        const Outcome outcome = fillCells(before, {0, 1, 2}, lexicon, options);
+        QCOMPARE(outcome.result, Result::Filled);
+        const QStringList rows = rowsOf(outcome.grid);
+        QStringList left, right;
+        for (const QString &row : rows) {
+            left << row.left(3);
+            right << row.mid(4);
+        }
+        // The first run's word decides its whole square; the other run stays empty.
+        QVERIFY2(right == (QStringList{"....", "####", "####"}), qPrintable(rows.join(QLatin1Char('/'))));
+        QVERIFY2(!left.join(QString()).contains(QLatin1Char('.')), qPrintable(rows.join(QLatin1Char('/'))));
+        QStringList words = left;
+        for (int c = 0; c < 3; ++c)
+            words << QString(left[0][c]) + left[1][c] + left[2][c];
+        for (const QString &word : words)
+            QVERIFY2(known.contains(word), qPrintable(word));
+        QCOMPARE(QSet<QString>(words.begin(), words.end()).size(), 6);
+    }
 }
 
 // vorane-fill's output, exit statuses and messages.

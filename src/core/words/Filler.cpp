@@ -202,6 +202,8 @@ public:
     }
 
     Outcome run();
+    // The grid with each empty cell whose letter the grid as given already decides.
+    Grid forced();
 
 private:
     enum class Step { Solved, Failed, OutOfBudget, Ended };
@@ -625,7 +627,34 @@ Outcome Search::run()
     return outcome;
 }
 
+Grid Search::forced()
+{
+    Grid grid = m_grid;
+    Outcome unused;
+    if (!setUp(unused))
+        return grid;
+    for (std::size_t c = 0; c < grid.cells.size(); ++c)
+        if (isEmpty(grid.cells[c]) && std::has_single_bit(m_masks[c]))
+            grid.cells[c] = char('A' + std::countr_zero(m_masks[c]));
+    return grid;
+}
+
 } // namespace
+
+Outcome fillCells(const Grid &grid, const std::vector<int> &cells, const Lexicon &lexicon, const Options &options,
+                  Progress *progress)
+{
+    Outcome outcome = fillGrid(grid, lexicon, options, progress);
+    if (outcome.result != Result::Filled)
+        return outcome;
+    Grid chosen = grid;
+    for (int c : cells)
+        if (c >= 0 && c < int(chosen.cells.size()) && isEmpty(chosen.cells[std::size_t(c)]))
+            chosen.cells[std::size_t(c)] = outcome.grid.cells[std::size_t(c)];
+    Search follow(chosen, lexicon, options, nullptr);
+    outcome.grid = follow.forced();
+    return outcome;
+}
 
 Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &options, Progress *progress)
 {

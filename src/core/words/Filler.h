@@ -113,6 +113,13 @@ struct Progress {
 // Fills the grid; the lexicon must be sealed.
 Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &options, Progress *progress = nullptr);
 
+// Fills the given cells (0-based, row by row) and those their letters force: a whole fill
+// is found first, so what is written can always be completed; then only the given cells
+// take their letters from it, and the empty cells whose letter no longer has any choice
+// once those are placed take theirs. The other cells stay empty.
+Outcome fillCells(const Grid &grid, const std::vector<int> &cells, const Lexicon &lexicon, const Options &options,
+                  Progress *progress = nullptr);
+
 // The runs of 3 to 20 cells whose letters do not make a word of the lexicon, complete or
 // not, and the words found twice: empty for a valid fill. Letters placed in `before` must
 // be unchanged in `after`.

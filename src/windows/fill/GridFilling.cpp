@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -56,6 +57,10 @@ GridFilling::GridFilling(QWidget *window, EditSession &session, ui::WindowComman
     commands.addSeparator();
     fillAction = commands.add(QStringLiteral("Remplir la grille"), QKeySequence(Qt::CTRL | Qt::Key_R), [this] { fillGrid(); });
     fillAction->setObjectName(QStringLiteral("fillAction"));
+    fillRunAction = commands.add(QStringLiteral("Remplir la suite marquée"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
+                                 [this] { fillMarkedRun(); });
+    fillRunAction->setObjectName(QStringLiteral("fillRunAction"));
+    connect(commands.menu(), &QMenu::aboutToShow, this, [this] { fillRunAction->setEnabled(!markedCells().empty()); });
     nextSeed = QRandomGenerator::global()->generate64();
 }
 
@@ -68,15 +73,43 @@ GridFilling::~GridFilling()
 
 void GridFilling::fillGrid()
 {
+    fill({});
+}
+
+void GridFilling::fillMarkedRun()
+{
+    std::vector<int> cells = markedCells();
+    if (!cells.empty())
+        fill(std::move(cells));
+}
+
+std::vector<int> GridFilling::markedCells() const
+{
+    const int rows = static_cast<int>(globals().RowCount);
+    const int columns = static_cast<int>(globals().ColumnCount);
+    std::vector<int> cells;
+    for (const QString &text : m_session.run().SelectedCells) {
+        const int index = text.toInt();
+        if (!cellindex::valid(index))
+            continue;
+        const int r = cellindex::rowOf(index), c = cellindex::columnOf(index);
+        if (r <= rows && c <= columns)
+            cells.push_back((r - 1) * columns + (c - 1));
+    }
+    return cells;
+}
+
+void GridFilling::fill(std::vector<int> cells)
+{
     if (running() || !m_session.grid().CellsLoaded())
         return;
-    m_dictionary([this, guard = QPointer<GridFilling>(this)](std::shared_ptr<const Dictionary> dictionary) {
+    m_dictionary([this, guard = QPointer<GridFilling>(this), cells = std::move(cells)](std::shared_ptr<const Dictionary> dictionary) {
         if (guard && dictionary && !running())
-            start(std::move(dictionary));
+            start(std::move(dictionary), cells);
     });
 }
 
-void GridFilling::start(std::shared_ptr<const Dictionary> dictionary)
+void GridFilling::start(std::shared_ptr<const Dictionary> dictionary, std::vector<int> cells)
 {
     const int rows = static_cast<int>(globals().RowCount);
     const int columns = static_cast<int>(globals().ColumnCount);
@@ -94,9 +127,10 @@ void GridFilling::start(std::shared_ptr<const Dictionary> dictionary)
     options.timeLimit = timeLimit;
     options.stop = &m_stop;
     showProgress();
-    m_worker = std::thread([this, dictionary, options, grid = m_asked] {
+    m_worker = std::thread([this, dictionary, options, grid = m_asked, cells = std::move(cells)] {
         const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary);
-        const fill::Outcome outcome = fill::fillGrid(grid, *words, options, &m_progress);
+        const fill::Outcome outcome = cells.empty() ? fill::fillGrid(grid, *words, options, &m_progress)
+                                                    : fill::fillCells(grid, cells, *words, options, &m_progress);
         QMetaObject::invokeMethod(this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
     });
 }
@@ -158,7 +192,7 @@ void GridFilling::ended(const fill::Outcome &outcome)
         for (int r = 0; r < m_asked.rows; ++r)
             for (int c = 0; c < m_asked.columns; ++c) {
                 const auto at = std::size_t(r * m_asked.columns + c);
-                if (m_asked.cells[at] == '.')
+                if (m_asked.cells[at] == '.' && outcome.grid.cells[at] != '.')
                     placements.push_back({{cellindex::of(r + 1, c + 1)}, QString(QChar::fromLatin1(outcome.grid.cells[at]))});
             }
         m_session.placeWords(placements);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 class QAction;
 class QDialog;
@@ -42,10 +43,13 @@ public:
     GridFilling(QWidget *window, EditSession &session, ui::WindowCommands &commands, DictionaryWait dictionary);
     ~GridFilling() override;
 
-    QAction *fillAction = nullptr; // Ctrl+R
+    QAction *fillAction = nullptr;    // Ctrl+R
+    QAction *fillRunAction = nullptr; // Ctrl+Shift+R, while a run is marked
 
     // Fills every empty cell of the grid's used part.
     void fillGrid();
+    // Fills the marked run, and the cells its word then decides; nothing without a marked run.
+    void fillMarkedRun();
     // Stops a running fill; the grid stays as it was.
     void stop();
     bool running() const { return m_worker.joinable(); }
@@ -62,7 +66,11 @@ signals:
     void finished(fill::Result result);
 
 private:
-    void start(std::shared_ptr<const Dictionary> dictionary);
+    // Fills the given cells of the used part and what they decide; all of them when empty.
+    void fill(std::vector<int> cells);
+    void start(std::shared_ptr<const Dictionary> dictionary, std::vector<int> cells);
+    // The marked run's cells within the used part, 0-based row by row.
+    std::vector<int> markedCells() const;
     void showProgress();
     void ended(const fill::Outcome &outcome);
 
