@@ -82,6 +82,11 @@ build_targets() {
     cmake --build "$dir" -j"$jobs" --target "$@"
 }
 
+# The fill benchmark runs Qxw, a peer crossword constructor, side by side with Vorane.
+if [ "$action" = bench ]; then
+    packages+=(qxw)
+fi
+
 install_missing
 case "$action" in
 run)
@@ -104,6 +109,7 @@ bench)
     "$build/bench/vorane-figures" "$build/data"
     "$build/bench/vorane-bench-crossings" "$build/data/crucidic.don"
     "$build/bench/vorane-bench-lock"
+    "$build/bench/vorane-bench-fill" "$build/data/crucidic.don"
     ;;
 deb)
     build_targets "$build" vorane vorane-mkdata vorane_data vorane_appicons

@@ -1,0 +1,457 @@
+// vorane-bench-fill: how fast grids are filled, against a peer and a plain filler.
+//
+// Usage: vorane-bench-fill [--time-limit S] [--seeds N] [--quick] [dictionary]
+//
+// A fixed set of French-style patterns is made from fixed seeds: black squares scattered
+// one by one (never two side by side, as French grids place them), 8 to 20% of the cells,
+// some patterns with one or two words placed. Each pattern is filled with N seeds by:
+// - Vorane's filler in this process (the engine alone: CPU time of the fill);
+// - vorane-fill as a whole process (dictionary load included);
+// - Qxw's batch filler (qxw -b) as a whole process, given a deck of the same runs of 3 cells
+//   or more, the placed letters as patterns, and the same word list;
+// - a plain backtracking filler (the run with the fewest fitting words first, each crossing
+//   run checked for a fitting word after each placement) in this process.
+// Every run has the same CPU time limit. Times are medians over the seeds that filled.
+#include "core/storage/Dictionary.h"
+#include "core/words/Filler.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace vorane;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+struct Pattern {
+    std::string name;
+    fill::Grid grid;
+};
+
+// Black squares one by one at random free cells with no black neighbour, then `placed`
+// words of 4 letters or more written into random across runs.
+Pattern makePattern(int rows, int columns, double blackShare, int placed, std::uint64_t seed, const fill::Lexicon &words)
+{
+    std::mt19937_64 random(seed);
+    fill::Grid grid{rows, columns, std::string(std::size_t(rows * columns), '.')};
+    const int blacks = int(blackShare * rows * columns + 0.5);
+    std::vector<int> cells(std::size_t(rows * columns));
+    for (int i = 0; i < int(cells.size()); ++i)
+        cells[std::size_t(i)] = i;
+    std::shuffle(cells.begin(), cells.end(), random);
+    int placedBlacks = 0;
+    for (int cell : cells) {
+        if (placedBlacks == blacks)
+            break;
+        const int r = cell / columns, c = cell % columns;
+        auto black = [&](int rr, int cc) {
+            return rr >= 0 && rr < rows && cc >= 0 && cc < columns && grid.cells[std::size_t(rr * columns + cc)] == '#';
+        };
+        if (black(r - 1, c) || black(r + 1, c) || black(r, c - 1) || black(r, c + 1))
+            continue;
+        grid.cells[std::size_t(cell)] = '#';
+        ++placedBlacks;
+    }
+    for (int w = 0; w < placed; ++w) {
+        // A random across run of 4 to 9 cells, still empty, takes a random word.
+        for (int attempt = 0; attempt < 200; ++attempt) {
+            const int r = int(random() % std::uint64_t(rows));
+            int c = int(random() % std::uint64_t(columns));
+            while (c > 0 && grid.cells[std::size_t(r * columns + c - 1)] != '#')
+                --c;
+            int length = 0;
+            while (c + length < columns && grid.cells[std::size_t(r * columns + c + length)] != '#')
+                ++length;
+            bool empty = true;
+            for (int k = 0; k < length; ++k)
+                empty = empty && grid.cells[std::size_t(r * columns + c + k)] == '.';
+            if (!empty || length < 4 || length > 9 || words.count(length) == 0)
+                continue;
+            const std::string word = words.word(length, int(random() % std::uint64_t(words.count(length))));
+            for (int k = 0; k < length; ++k)
+                grid.cells[std::size_t(r * columns + c + k)] = word[std::size_t(k)];
+            break;
+        }
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "%dx%d %d%% %s", rows, columns, int(blackShare * 100 + 0.5),
+                  placed ? (placed == 1 ? "1 mot" : "2 mots") : "vide");
+    return {name, grid};
+}
+
+// ---- the runs, as Qxw's deck and the plain filler see them
+
+struct Run {
+    std::vector<int> cells;
+};
+
+std::vector<Run> runsOf(const fill::Grid &grid)
+{
+    std::vector<Run> runs;
+    for (int across = 1; across >= 0; --across) {
+        const int lines = across ? grid.rows : grid.columns, along = across ? grid.columns : grid.rows;
+        for (int line = 0; line < lines; ++line) {
+            Run run;
+            for (int k = 0; k <= along; ++k) {
+                const int cell = across ? line * grid.columns + k : k * grid.columns + line;
+                if (k < along && grid.cells[std::size_t(cell)] != '#') {
+                    run.cells.push_back(cell);
+                    continue;
+                }
+                if (run.cells.size() >= 3 && run.cells.size() <= 20)
+                    runs.push_back(run);
+                run.cells.clear();
+            }
+        }
+    }
+    return runs;
+}
+
+// ---- the plain filler
+
+class PlainFiller {
+public:
+    PlainFiller(const fill::Grid &grid, const fill::Lexicon &words, std::uint64_t seed, Clock::time_point deadline)
+        : m_grid(grid), m_words(words), m_runs(runsOf(grid)), m_deadline(deadline), m_random(seed)
+    {
+        for (int length = 3; length <= 20; ++length) {
+            m_order[length].resize(std::size_t(words.count(length)));
+            for (int i = 0; i < words.count(length); ++i)
+                m_order[length][std::size_t(i)] = i;
+            std::shuffle(m_order[length].begin(), m_order[length].end(), m_random);
+        }
+        for (const Run &run : m_runs) {
+            const std::string text = textOf(run);
+            if (text.find('.') == std::string::npos)
+                m_used.insert(text);
+        }
+    }
+
+    // True when filled; false when no fill exists or time ran out (timedOut() says which).
+    bool fill() { return search(); }
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    std::string textOf(const Run &run) const
+    {
+        std::string text;
+        for (int cell : run.cells)
+            text.push_back(m_grid.cells[std::size_t(cell)]);
+        return text;
+    }
+    bool fits(const std::string &pattern, const std::string &word) const
+    {
+        for (std::size_t k = 0; k < pattern.size(); ++k)
+            if (pattern[k] != '.' && pattern[k] != word[k])
+                return false;
+        return true;
+    }
+    // The words fitting the run as it stands, up to `most`.
+    std::vector<std::string> fitting(const Run &run, std::size_t most) const
+    {
+        const std::string pattern = textOf(run);
+        const int length = int(pattern.size());
+        std::vector<std::string> found;
+        for (int n : m_order[length]) {
+            std::string word = m_words.word(length, n);
+            if (fits(pattern, word) && !m_used.count(word)) {
+                found.push_back(std::move(word));
+                if (found.size() >= most)
+                    break;
+            }
+        }
+        return found;
+    }
+    bool search()
+    {
+        if ((++m_nodes & 63) == 0 && Clock::now() > m_deadline)
+            m_timedOut = true;
+        if (m_timedOut)
+            return false;
+        // The open run with the fewest fitting words.
+        const Run *best = nullptr;
+        std::size_t bestCount = 0;
+        for (const Run &run : m_runs) {
+            if (textOf(run).find('.') == std::string::npos)
+                continue;
+            const std::size_t count = fitting(run, bestCount ? bestCount : SIZE_MAX).size();
+            if (!best || count < bestCount) {
+                best = &run;
+                bestCount = count;
+                if (count == 0)
+                    return false;
+            }
+        }
+        if (!best)
+            return true;
+        const std::string before = textOf(*best);
+        for (const std::string &word : fitting(*best, SIZE_MAX)) {
+            for (std::size_t k = 0; k < word.size(); ++k)
+                m_grid.cells[std::size_t(best->cells[k])] = word[k];
+            m_used.insert(word);
+            // Forward check: every run still open has a fitting word.
+            bool alive = true;
+            for (const Run &run : m_runs)
+                if (textOf(run).find('.') != std::string::npos && fitting(run, 1).empty()) {
+                    alive = false;
+                    break;
+                }
+            if (alive && search())
+                return true;
+            m_used.erase(word);
+            for (std::size_t k = 0; k < word.size(); ++k)
+                m_grid.cells[std::size_t(best->cells[k])] = before[k];
+            if (m_timedOut)
+                return false;
+        }
+        return false;
+    }
+
+    fill::Grid m_grid;
+    const fill::Lexicon &m_words;
+    std::vector<Run> m_runs;
+    Clock::time_point m_deadline;
+    std::mt19937_64 m_random;
+    std::vector<int> m_order[21];
+    std::set<std::string> m_used;
+    std::uint64_t m_nodes = 0;
+    bool m_timedOut = false;
+};
+
+// ---- measuring
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+struct Sample {
+    bool solved = false;
+    double wall = 0, cpu = 0;
+};
+
+// Runs a program to its end with a CPU time limit; solved when it exits 0.
+Sample runProcess(const std::vector<std::string> &argv, const std::string &out, int cpuLimit)
+{
+    std::fflush(stdout); // else the child would write what this process has not yet written
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit limit{rlim_t(cpuLimit), rlim_t(cpuLimit + 1)};
+        setrlimit(RLIMIT_CPU, &limit);
+        if (std::FILE *f = std::freopen(out.c_str(), "w", stdout); !f)
+            _exit(127);
+        std::freopen("/dev/null", "w", stderr);
+        std::vector<char *> args;
+        for (const std::string &a : argv)
+            args.push_back(const_cast<char *>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    Sample s;
+    s.wall = std::chrono::duration<double>(Clock::now() - start).count();
+    s.cpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    s.solved = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return s;
+}
+
+std::optional<double> median(std::vector<Sample> samples, double Sample::*field)
+{
+    std::vector<double> values;
+    for (const Sample &s : samples)
+        if (s.solved)
+            values.push_back(s.*field);
+    if (values.empty())
+        return std::nullopt;
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+int solvedCount(const std::vector<Sample> &samples)
+{
+    return int(std::count_if(samples.begin(), samples.end(), [](const Sample &s) { return s.solved; }));
+}
+
+std::string cell(const std::vector<Sample> &samples, double Sample::*field)
+{
+    const auto m = median(samples, field);
+    char text[32];
+    if (!m)
+        std::snprintf(text, sizeof text, "-");
+    else
+        std::snprintf(text, sizeof text, "%.2f", *m);
+    return text;
+}
+
+std::string findQxw()
+{
+    for (const char *name : {"qxw"}) {
+        const QString found = QStandardPaths::findExecutable(QLatin1String(name), {QStringLiteral("/usr/games"), QStringLiteral("/usr/bin")});
+        if (!found.isEmpty())
+            return found.toStdString();
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    int limit = 60, seeds = 5;
+    bool quick = false;
+    QString dictionaryPath = QStringLiteral(VORANE_BUILT_DATA_DIR "/crucidic.don");
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        if (arg == QLatin1String("--time-limit") && !args.isEmpty())
+            limit = args.takeFirst().toInt();
+        else if (arg == QLatin1String("--seeds") && !args.isEmpty())
+            seeds = args.takeFirst().toInt();
+        else if (arg == QLatin1String("--quick"))
+            quick = true;
+        else
+            dictionaryPath = arg;
+    }
+    Status status;
+    const auto dictionary = Dictionary::open(dictionaryPath, &status);
+    if (!dictionary) {
+        std::fprintf(stderr, "dictionary: %s\n", qPrintable(status.message));
+        return 1;
+    }
+    const auto words = fill::Lexicon::of(dictionary);
+    QTemporaryDir dir;
+    const std::string wordList = dir.filePath(QStringLiteral("mots.txt")).toStdString();
+    {
+        QFile file(QString::fromStdString(wordList));
+        file.open(QIODevice::WriteOnly);
+        for (int length = 3; length <= 20; ++length)
+            for (int n = 0; n < words->count(length); ++n)
+                file.write((words->word(length, n) + '\n').c_str());
+    }
+    const std::string fillProgram = VORANE_FILL;
+    const std::string qxw = findQxw();
+
+    struct Shape {
+        int rows, columns;
+        double blacks;
+        int placed;
+    };
+    std::vector<Shape> shapes{{9, 9, 0.16, 0},   {9, 9, 0.12, 1},   {11, 11, 0.16, 0}, {11, 11, 0.14, 1},
+                              {13, 13, 0.18, 0}, {13, 13, 0.16, 2}, {15, 15, 0.20, 0}, {15, 15, 0.18, 1},
+                              {10, 13, 0.16, 0}, {12, 8, 0.14, 1},  {9, 9, 0.08, 0},   {13, 13, 0.08, 0}};
+    if (quick)
+        shapes.resize(4);
+
+    std::printf("vorane-bench-fill: %d seeds a pattern, %d s of CPU at most a fill; times in seconds, medians over the fills found\n", seeds, limit);
+    std::printf("qxw: %s\n\n", qxw.empty() ? "not installed (its columns stay empty)" : qxw.c_str());
+    std::printf("| pattern | Vorane engine: filled, CPU | vorane-fill: wall, CPU | Qxw: filled, wall, CPU | plain: filled, CPU |\n");
+    std::printf("|---|---|---|---|---|\n");
+
+    std::vector<double> voraneCpu, qxwCpu, ratios;
+    int qxwOnly = 0, voraneMore = 0;
+    for (std::size_t p = 0; p < shapes.size(); ++p) {
+        const Shape &shape = shapes[p];
+        const Pattern pattern = makePattern(shape.rows, shape.columns, shape.blacks, shape.placed, 1000 + p, *words);
+        const std::string gridFile = dir.filePath(QStringLiteral("grille%1.txt").arg(p)).toStdString();
+        {
+            QFile file(QString::fromStdString(gridFile));
+            file.open(QIODevice::WriteOnly);
+            for (int r = 0; r < pattern.grid.rows; ++r)
+                file.write((pattern.grid.cells.substr(std::size_t(r * pattern.grid.columns), std::size_t(pattern.grid.columns)) + '\n').c_str());
+        }
+        const std::string deck = dir.filePath(QStringLiteral("grille%1.qxd").arg(p)).toStdString();
+        {
+            QFile file(QString::fromStdString(deck));
+            file.open(QIODevice::WriteOnly);
+            file.write(".RANDOM 2\n");
+            for (const Run &run : runsOf(pattern.grid)) {
+                std::string line, letters;
+                bool placed = false;
+                for (int c : run.cells) {
+                    char id[16];
+                    std::snprintf(id, sizeof id, "%s%d", line.empty() ? "" : " ", c);
+                    line += id;
+                    const char ch = pattern.grid.cells[std::size_t(c)];
+                    letters.push_back(ch == '.' ? '?' : ch);
+                    placed = placed || ch != '.';
+                }
+                if (placed)
+                    line += " =" + letters;
+                file.write((line + '\n').c_str());
+            }
+        }
+        const std::string out = dir.filePath(QStringLiteral("sortie.txt")).toStdString();
+
+        std::vector<Sample> engine, process, peer, plain;
+        for (int s = 1; s <= seeds; ++s) {
+            fill::Options options;
+            options.seed = std::uint64_t(s);
+            options.timeLimit = std::chrono::seconds(limit);
+            const double c0 = cpuSeconds();
+            const auto t0 = Clock::now();
+            const fill::Outcome outcome = fill::fillGrid(pattern.grid, *words, options);
+            engine.push_back({outcome.result == fill::Result::Filled && fill::fillFaults(pattern.grid, outcome.grid, *words).empty(),
+                              std::chrono::duration<double>(Clock::now() - t0).count(), cpuSeconds() - c0});
+
+            process.push_back(runProcess({fillProgram, "--dictionary", dictionaryPath.toStdString(), "--seed", std::to_string(s),
+                                          "--time-limit", std::to_string(limit), gridFile},
+                                         out, limit + 5));
+            if (!qxw.empty())
+                peer.push_back(runProcess({qxw, "-b", deck, "-d", wordList}, out, limit));
+
+            const double p0 = cpuSeconds();
+            PlainFiller plainFiller(pattern.grid, *words, std::uint64_t(s), Clock::now() + std::chrono::seconds(limit));
+            const bool filled = plainFiller.fill();
+            plain.push_back({filled, 0, cpuSeconds() - p0});
+        }
+        std::printf("| %s | %d/%d, %s | %s, %s | %d/%d, %s, %s | %d/%d, %s |\n", pattern.name.c_str(), solvedCount(engine), seeds,
+                    cell(engine, &Sample::cpu).c_str(), cell(process, &Sample::wall).c_str(), cell(process, &Sample::cpu).c_str(),
+                    solvedCount(peer), int(peer.size()), cell(peer, &Sample::wall).c_str(), cell(peer, &Sample::cpu).c_str(),
+                    solvedCount(plain), seeds, cell(plain, &Sample::cpu).c_str());
+        std::fflush(stdout);
+        const auto v = median(process, &Sample::cpu), q = median(peer, &Sample::cpu);
+        if (q && !v)
+            ++qxwOnly;
+        if (v && !q && !qxw.empty())
+            ++voraneMore;
+        if (v && q) {
+            voraneCpu.push_back(*v);
+            qxwCpu.push_back(*q);
+            ratios.push_back(*v / *q);
+        }
+    }
+    std::printf("\n");
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        std::printf("patterns both fill: %zu; vorane-fill CPU / Qxw CPU: median %.2f, worst %.2f\n", ratios.size(),
+                    ratios[ratios.size() / 2], ratios.back());
+    }
+    std::printf("patterns Qxw fills and Vorane does not: %d; patterns Vorane fills and Qxw does not: %d\n", qxwOnly, voraneMore);
+    return 0;
+}
