@@ -12,10 +12,19 @@
 // - a plain backtracking filler (the run with the fewest fitting words first, each crossing
 //   run checked for a fitting word after each placement) in this process.
 // Every run has the same CPU time limit. Times are medians over the seeds that filled.
+// Last, the grid window's fill command fills the larger patterns while a timer on the
+// window thread notes the longest gap between its ticks: how long the window stalls.
+#include "core/editor/EditSession.h"
+#include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
 #include "core/words/Filler.h"
+#include "ui/WindowCommands.h"
+#include "windows/fill/GridFilling.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -320,9 +329,62 @@ std::string findQxw()
 
 } // namespace
 
+// The grid window's fill of a pattern, timed from the window thread: the longest gap
+// between two ticks of a 1 ms timer while the fill runs and is written into the grid.
+struct Stall {
+    double longest = 0; // ms
+    int overFrame = 0;  // gaps longer than a 60 Hz frame
+    bool filled = false;
+};
+
+Stall windowStall(const fill::Grid &grid, const std::shared_ptr<const Dictionary> &dictionary, int limit)
+{
+    QWidget window;
+    EditSession session;
+    QStringList records(cellindex::Count, QString());
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c) {
+            const char ch = grid.cells[std::size_t(r * grid.columns + c)];
+            records[cellindex::of(r + 1, c + 1) - 1] = ch == '#' ? QStringLiteral("1") : ch == '.' ? QString() : QString(QChar::fromLatin1(ch));
+        }
+    session.load(records);
+    globals().RowCount = float(grid.rows);
+    globals().ColumnCount = float(grid.columns);
+    ui::WindowCommands commands(&window);
+    GridFilling filling(&window, session, commands, [dictionary](auto use) { use(dictionary); });
+    filling.timeLimit = std::chrono::seconds(limit);
+    window.show();
+
+    Stall stall;
+    QEventLoop loop;
+    QObject::connect(&filling, &GridFilling::finished, &loop, [&](fill::Result result) {
+        stall.filled = result == fill::Result::Filled;
+        // A few more ticks after the fill is written, so that its writing is measured too.
+        QTimer::singleShot(50, &loop, &QEventLoop::quit);
+    });
+    QTimer ticks;
+    ticks.setInterval(1);
+    Clock::time_point last = Clock::now();
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        const double gap = std::chrono::duration<double, std::milli>(now - last).count();
+        stall.longest = std::max(stall.longest, gap);
+        stall.overFrame += gap > 1000.0 / 60;
+        last = now;
+    });
+    ticks.start();
+    last = Clock::now();
+    filling.fillGrid();
+    loop.exec();
+    return stall;
+}
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window part needs a display; without one it runs offscreen.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     int limit = 60, seeds = 5;
     bool quick = false;
@@ -453,5 +515,17 @@ int main(int argc, char **argv)
                     ratios[ratios.size() / 2], ratios.back());
     }
     std::printf("patterns Qxw fills and Vorane does not: %d; patterns Vorane fills and Qxw does not: %d\n", qxwOnly, voraneMore);
+
+    std::printf("\nThe grid window's fill (Ctrl+R), the window thread's longest stall:\n\n");
+    std::printf("| pattern | filled | longest gap between 1 ms ticks | gaps over 16.7 ms |\n|---|---|---|---|\n");
+    for (std::size_t p = 0; p < shapes.size(); ++p) {
+        const Shape &shape = shapes[p];
+        if (shape.rows < 11)
+            continue;
+        const Pattern pattern = makePattern(shape.rows, shape.columns, shape.blacks, shape.placed, 1000 + p, *words);
+        const Stall stall = windowStall(pattern.grid, dictionary, limit);
+        std::printf("| %s | %s | %.1f ms | %d |\n", pattern.name.c_str(), stall.filled ? "yes" : "no", stall.longest, stall.overFrame);
+        std::fflush(stdout);
+    }
     return 0;
 }
