@@ -14,6 +14,8 @@
 // Every run has the same CPU time limit. Times are medians over the seeds that filled.
 // Last, the grid window's fill command fills the larger patterns while a timer on the
 // window thread notes the longest gap between its ticks: how long the window stalls.
+#include "QuietDialogs.h"
+
 #include "core/editor/EditSession.h"
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
@@ -385,6 +387,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    qInstallMessageHandler(bench::quietPlatform);
+    // A fill out of time says so in a message box: answered at once, never waited on.
+    bench::QuietDialogs dialogs;
+    ui::setDialogs(&dialogs);
     QStringList args = app.arguments().mid(1);
     int limit = 60, seeds = 5;
     bool quick = false;
@@ -527,5 +533,6 @@ int main(int argc, char **argv)
         std::printf("| %s | %s | %.1f ms | %d |\n", pattern.name.c_str(), stall.filled ? "yes" : "no", stall.longest, stall.overFrame);
         std::fflush(stdout);
     }
+    ui::setDialogs(nullptr);
     return 0;
 }
