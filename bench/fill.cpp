@@ -25,7 +25,10 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QLabel>
+#include <QPushButton>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <QDir>
 #include <QFile>
@@ -355,7 +358,17 @@ Stall windowStall(const fill::Grid &grid, const std::shared_ptr<const Dictionary
     ui::WindowCommands commands(&window);
     GridFilling filling(&window, session, commands, [dictionary](auto use) { use(dictionary); });
     filling.timeLimit = std::chrono::seconds(limit);
+    // Like the grid window, this one has drawn text and buttons before the author fills:
+    // a program's first text drawing (its fonts loaded) is not part of the fill.
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("Cliquez ici pour faire disparaître l'aide."), &window));
+    layout->addWidget(new QPushButton(QStringLiteral("Imprimer"), &window));
     window.show();
+    {
+        QEventLoop drawn;
+        QTimer::singleShot(100, &drawn, &QEventLoop::quit);
+        drawn.exec();
+    }
 
     Stall stall;
     QEventLoop loop;
