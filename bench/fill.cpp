@@ -1,6 +1,7 @@
 // vorane-bench-fill: how fast grids are filled, against a peer and a plain filler.
 //
-// Usage: vorane-bench-fill [--time-limit S] [--seeds N] [--quick] [dictionary]
+// Usage: vorane-bench-fill [--time-limit S] [--seeds N] [--quick] [--patterns DIR] [dictionary]
+// (--patterns DIR keeps each pattern as a grid file for vorane-fill: DIR/grilleN.txt)
 //
 // A fixed set of French-style patterns is made from fixed seeds: black squares scattered
 // one by one (never two side by side, as French grids place them), 8 to 20% of the cells,
@@ -39,7 +40,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -48,6 +52,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vorane;
@@ -141,10 +146,18 @@ std::vector<Run> runsOf(const fill::Grid &grid)
 
 // ---- the plain filler
 
+double threadCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 class PlainFiller {
 public:
-    PlainFiller(const fill::Grid &grid, const fill::Lexicon &words, std::uint64_t seed, Clock::time_point deadline)
-        : m_grid(grid), m_words(words), m_runs(runsOf(grid)), m_deadline(deadline), m_random(seed)
+    // Gives up once this thread has used `cpuLimit` seconds of CPU time.
+    PlainFiller(const fill::Grid &grid, const fill::Lexicon &words, std::uint64_t seed, double cpuLimit)
+        : m_grid(grid), m_words(words), m_runs(runsOf(grid)), m_deadline(threadCpuSeconds() + cpuLimit), m_random(seed)
     {
         for (int length = 3; length <= 20; ++length) {
             m_order[length].resize(std::size_t(words.count(length)));
@@ -196,7 +209,7 @@ private:
     }
     bool search()
     {
-        if ((++m_nodes & 63) == 0 && Clock::now() > m_deadline)
+        if ((++m_nodes & 63) == 0 && threadCpuSeconds() > m_deadline)
             m_timedOut = true;
         if (m_timedOut)
             return false;
@@ -242,7 +255,7 @@ private:
     fill::Grid m_grid;
     const fill::Lexicon &m_words;
     std::vector<Run> m_runs;
-    Clock::time_point m_deadline;
+    double m_deadline; // thread CPU seconds
     std::mt19937_64 m_random;
     std::vector<int> m_order[21];
     std::set<std::string> m_used;
@@ -262,6 +275,43 @@ double cpuSeconds()
 struct Sample {
     bool solved = false;
     double wall = 0, cpu = 0;
+};
+
+// Stops a fill on the thread that made it once that thread has used `limit` seconds of CPU
+// time: the same limit as the processes get, so that a loaded machine takes nothing from
+// the in-process fillers that it does not take from the processes.
+class CpuWatch {
+public:
+    CpuWatch(std::atomic<bool> &stop, double limit)
+    {
+        pthread_getcpuclockid(pthread_self(), &m_clock);
+        const double end = seconds() + limit;
+        m_thread = std::thread([this, &stop, end] {
+            while (!m_done.load()) {
+                if (seconds() >= end) {
+                    stop = true;
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~CpuWatch()
+    {
+        m_done = true;
+        m_thread.join();
+    }
+
+private:
+    double seconds() const
+    {
+        timespec t{};
+        clock_gettime(m_clock, &t);
+        return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+    }
+    clockid_t m_clock{};
+    std::atomic<bool> m_done{false};
+    std::thread m_thread;
 };
 
 // Runs a program to its end with a CPU time limit; solved when it exits 0.
@@ -407,6 +457,7 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     int limit = 60, seeds = 5;
     bool quick = false;
+    QString patternsDir;
     QString dictionaryPath = QStringLiteral(VORANE_BUILT_DATA_DIR "/crucidic.don");
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
@@ -416,6 +467,8 @@ int main(int argc, char **argv)
             seeds = args.takeFirst().toInt();
         else if (arg == QLatin1String("--quick"))
             quick = true;
+        else if (arg == QLatin1String("--patterns") && !args.isEmpty())
+            patternsDir = args.takeFirst();
         else
             dictionaryPath = arg;
     }
@@ -451,7 +504,7 @@ int main(int argc, char **argv)
 
     std::printf("vorane-bench-fill: %d seeds a pattern, %d s of CPU at most a fill; times in seconds, medians over the fills found\n", seeds, limit);
     std::printf("qxw: %s\n\n", qxw.empty() ? "not installed (its columns stay empty)" : qxw.c_str());
-    std::printf("| pattern | Vorane engine: filled, CPU | vorane-fill: wall, CPU | Qxw: filled, wall, CPU | plain: filled, CPU |\n");
+    std::printf("| pattern | Vorane engine: filled, CPU | vorane-fill: filled, wall, CPU | Qxw: filled, wall, CPU | plain: filled, CPU |\n");
     std::printf("|---|---|---|---|---|\n");
 
     std::vector<double> voraneCpu, qxwCpu, ratios;
@@ -465,6 +518,11 @@ int main(int argc, char **argv)
             file.open(QIODevice::WriteOnly);
             for (int r = 0; r < pattern.grid.rows; ++r)
                 file.write((pattern.grid.cells.substr(std::size_t(r * pattern.grid.columns), std::size_t(pattern.grid.columns)) + '\n').c_str());
+        }
+        if (!patternsDir.isEmpty()) {
+            const QString kept = QDir(patternsDir).filePath(QStringLiteral("grille%1.txt").arg(p));
+            QFile::remove(kept);
+            QFile::copy(QString::fromStdString(gridFile), kept);
         }
         const std::string deck = dir.filePath(QStringLiteral("grille%1.qxd").arg(p)).toStdString();
         {
@@ -493,26 +551,34 @@ int main(int argc, char **argv)
         for (int s = 1; s <= seeds; ++s) {
             fill::Options options;
             options.seed = std::uint64_t(s);
-            options.timeLimit = std::chrono::seconds(limit);
+            // The CPU time limit ends the fill; the engine's own clock (wall time) is set far
+            // beyond it, as it is for vorane-fill below.
+            options.timeLimit = std::chrono::seconds(4 * limit);
+            std::atomic<bool> stop{false};
+            options.stop = &stop;
             const double c0 = cpuSeconds();
             const auto t0 = Clock::now();
-            const fill::Outcome outcome = fill::fillGrid(pattern.grid, *words, options);
+            const fill::Outcome outcome = [&] {
+                CpuWatch watch(stop, limit);
+                return fill::fillGrid(pattern.grid, *words, options);
+            }();
             engine.push_back({outcome.result == fill::Result::Filled && fill::fillFaults(pattern.grid, outcome.grid, *words).empty(),
                               std::chrono::duration<double>(Clock::now() - t0).count(), cpuSeconds() - c0});
 
             process.push_back(runProcess({fillProgram, "--dictionary", dictionaryPath.toStdString(), "--seed", std::to_string(s),
-                                          "--time-limit", std::to_string(limit), gridFile},
-                                         out, limit + 5));
+                                          "--time-limit", std::to_string(4 * limit), gridFile},
+                                         out, limit));
             if (!qxw.empty())
                 peer.push_back(runProcess({qxw, "-b", deck, "-d", wordList}, out, limit));
 
             const double p0 = cpuSeconds();
-            PlainFiller plainFiller(pattern.grid, *words, std::uint64_t(s), Clock::now() + std::chrono::seconds(limit));
+            PlainFiller plainFiller(pattern.grid, *words, std::uint64_t(s), limit);
             const bool filled = plainFiller.fill();
             plain.push_back({filled, 0, cpuSeconds() - p0});
         }
-        std::printf("| %s | %d/%d, %s | %s, %s | %d/%d, %s, %s | %d/%d, %s |\n", pattern.name.c_str(), solvedCount(engine), seeds,
-                    cell(engine, &Sample::cpu).c_str(), cell(process, &Sample::wall).c_str(), cell(process, &Sample::cpu).c_str(),
+        std::printf("| %s | %d/%d, %s | %d/%d, %s, %s | %d/%d, %s, %s | %d/%d, %s |\n", pattern.name.c_str(), solvedCount(engine), seeds,
+                    cell(engine, &Sample::cpu).c_str(), solvedCount(process), seeds, cell(process, &Sample::wall).c_str(),
+                    cell(process, &Sample::cpu).c_str(),
                     solvedCount(peer), int(peer.size()), cell(peer, &Sample::wall).c_str(), cell(peer, &Sample::cpu).c_str(),
                     solvedCount(plain), seeds, cell(plain, &Sample::cpu).c_str());
         std::fflush(stdout);
