@@ -229,12 +229,14 @@ public:
 
     // Only the words scoring `floor` or more, and at most `nodes` words tried (0: no bound);
     // the search ends at `deadline`.
-    // `bestFirst` false: the words in the seeded order alone, whatever their scores.
-    void narrow(int floor, std::uint64_t nodes, bool bestFirst, std::chrono::steady_clock::time_point deadline)
+    // Scores above `ceiling` count as `ceiling` in the order of the tries: 0, the seeded
+    // order alone.
+    void narrow(int floor, std::uint64_t nodes, int ceiling, std::chrono::steady_clock::time_point deadline)
     {
         m_floor = floor;
         m_cap = nodes;
-        m_scored = m_scored && bestFirst;
+        m_ceiling = ceiling;
+        m_scored = m_scored && ceiling > 0;
         m_deadline = deadline;
     }
     Outcome run();
@@ -265,6 +267,7 @@ private:
     std::mt19937_64 m_random;
     std::chrono::steady_clock::time_point m_deadline;
     bool m_scored;
+    int m_ceiling = 255;
     std::vector<std::uint32_t> m_sorted; // bestFirst's room
     int m_floor = 0;
     std::uint64_t m_cap = 0;
@@ -616,17 +619,18 @@ void Search::bestFirst(int length, std::vector<std::uint32_t> &words)
     // A counting sort: a few distinct scores, many words.
     std::array<std::uint32_t, 257> start{};
     for (std::uint32_t w : words)
-        ++start[std::size_t(255 - m_lexicon.score(length, int(w))) + 1];
+        ++start[std::size_t(255 - std::min(m_lexicon.score(length, int(w)), m_ceiling)) + 1];
     for (std::size_t k = 1; k < start.size(); ++k)
         start[k] += start[k - 1];
     m_sorted.resize(words.size());
     for (std::uint32_t w : words)
-        m_sorted[start[std::size_t(255 - m_lexicon.score(length, int(w)))]++] = w;
+        m_sorted[start[std::size_t(255 - std::min(m_lexicon.score(length, int(w)), m_ceiling))]++] = w;
     words.swap(m_sorted);
 }
 
-// Words a search among the better words alone may try before the next words join it.
-constexpr std::uint64_t NarrowedNodes = 20000;
+// Words a search among the better words alone may try before the next words join it: a
+// grid that has a fill among them mostly shows it within a few hundred tries.
+constexpr std::uint64_t NarrowedNodes = 1000;
 
 // The Luby sequence: 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...
 std::uint64_t luby(std::uint64_t i)
@@ -651,6 +655,8 @@ Outcome Search::run()
     constexpr std::uint64_t Unit = 2000;
     for (std::uint64_t i = 1;; ++i) {
         m_budget = m_nodes + Unit * luby(i);
+        if (m_cap)
+            m_budget = std::min(m_budget, m_cap);
         const Step step = search(0);
         if (step == Step::Solved) {
             outcome.result = Result::Filled;
@@ -734,17 +740,17 @@ Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &option
         return search.run();
     }
     // The good words alone are searched first for a while, then with the rare words, the
-    // better words tried first in both; then every word alike, literary forms included, for
-    // as long as the fill may take, as without scores: a grid that needs the whole
-    // dictionary is searched as widely as ever, and what that search finds or proves
-    // stands, so no fill is lost.
+    // better words tried first in both; then every word, literary forms included, for as
+    // long as the fill may take, in the seeded order as without scores but for the literary
+    // forms, tried last: a grid that needs the whole dictionary is searched almost as
+    // without scores, and what that search finds or proves stands, so no fill is lost.
     const auto deadline = std::chrono::steady_clock::now() + options.timeLimit;
     std::uint64_t nodes = 0;
     int restarts = 0;
     for (const int floor : {int(wordscores::Rare), int(wordscores::RareVerbForm), int(wordscores::LiteraryOnly)}) {
         Search search(grid, lexicon, options, progress);
         const bool last = floor == wordscores::LiteraryOnly;
-        search.narrow(floor, last ? 0 : NarrowedNodes, !last, deadline);
+        search.narrow(floor, last ? 0 : NarrowedNodes, last ? int(wordscores::RareVerbForm) : 255, deadline);
         Outcome outcome = search.run();
         nodes += outcome.nodes;
         restarts += outcome.restarts;

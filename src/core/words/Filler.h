@@ -16,10 +16,13 @@
 // cannot appear again. No word appears twice in a fill. Runs of 1 or 2 cells and runs of
 // more than 20 are free; a cell that only such runs cross gets a letter drawn from the seed.
 //
-// Words may carry scores (storage/WordScores.h): a slot then tries its better words first,
-// in the seeded order among words of the same score, so a fill takes rare and literary
-// forms only where the crossings leave nothing better. Only the order of the tries
-// changes: every fill the search can reach stays reachable.
+// Words may carry scores (storage/WordScores.h). The search then runs first among the
+// good and rare words alone, then among all but the literary forms, each time for a
+// bounded number of tries with the better words tried first (the seeded order among words
+// of the same score); and last among every word, for as long as the fill may take, in
+// the seeded order but for the literary forms, tried last. So a fill takes rare and
+// literary forms only where the crossings leave nothing better, and the last search, as
+// wide as one without scores, keeps every fill reachable and a grid with none proved so.
 #pragma once
 
 #include <QString>
