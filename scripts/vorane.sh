@@ -91,8 +91,8 @@ fetch_source() {
     local name=$1 version=$2 integrity=$3
     local dir="$sources/$(echo "${name#@}" | tr / -)-$version"
     [ -d "$dir/package" ] && return 0
-    if ! command -v npm >/dev/null 2>&1; then
-        echo "npm absent : $name n'est pas chargé, tous les mots ont la même cote (apt-get install npm)." >&2
+    if ! command -v npm >/dev/null 2>&1 || ! command -v openssl >/dev/null 2>&1; then
+        echo "npm ou openssl absent : $name n'est pas chargé, tous les mots ont la même cote (apt-get install npm openssl)." >&2
         return 0
     fi
     local tmp
