@@ -6,13 +6,17 @@
 // A fixed set of French-style patterns is made from fixed seeds: black squares scattered
 // one by one (never two side by side, as French grids place them), 8 to 20% of the cells,
 // some patterns with one or two words placed. Each pattern is filled with N seeds by:
-// - Vorane's filler in this process (the engine alone: CPU time of the fill);
+// - Vorane's filler in this process (the engine alone: CPU time of the fill), with the
+//   dictionary's word scores (good words first) and with every word alike;
 // - vorane-fill as a whole process (dictionary load included);
 // - Qxw's batch filler (qxw -b) as a whole process, given a deck of the same runs of 3 cells
 //   or more, the placed letters as patterns, and the same word list;
 // - a plain backtracking filler (the run with the fewest fitting words first, each crossing
 //   run checked for a fitting word after each placement) in this process.
 // Every run has the same CPU time limit. Times are medians over the seeds that filled.
+// The words each filler puts in are then judged with the scores' own data: the share of
+// forms of the passé simple or imparfait du subjonctif only, and the share of forms of
+// the frequency list.
 // Last, the grid window's fill command fills the larger patterns while a timer on the
 // window thread notes the longest gap between its ticks: how long the window stalls.
 #include "QuietDialogs.h"
@@ -20,6 +24,7 @@
 #include "core/editor/EditSession.h"
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
+#include "core/storage/WordScores.h"
 #include "core/words/Filler.h"
 #include "ui/WindowCommands.h"
 #include "windows/fill/GridFilling.h"
@@ -175,6 +180,7 @@ public:
     // True when filled; false when no fill exists or time ran out (timedOut() says which).
     bool fill() { return search(); }
     bool timedOut() const { return m_timedOut; }
+    const fill::Grid &grid() const { return m_grid; }
 
 private:
     std::string textOf(const Run &run) const
@@ -372,6 +378,57 @@ std::string cell(const std::vector<Sample> &samples, double Sample::*field)
     return text;
 }
 
+// The words a filler put in, judged by the scores' data.
+struct Quality {
+    long words = 0, literary = 0, frequent = 0;
+
+    // The runs of `filled` that were not complete in `pattern`.
+    void count(const fill::Grid &pattern, const fill::Grid &filled, const wordscores::Scores &scores)
+    {
+        for (const Run &run : runsOf(pattern)) {
+            std::string before, word;
+            for (int c : run.cells) {
+                before.push_back(pattern.cells[std::size_t(c)]);
+                word.push_back(filled.cells[std::size_t(c)]);
+            }
+            if (before.find('.') == std::string::npos)
+                continue;
+            const wordscores::Entry entry = scores.of(word);
+            ++words;
+            literary += entry.literary;
+            frequent += entry.frequent;
+        }
+    }
+    double share(long part) const { return words ? 100.0 * double(part) / double(words) : 0.0; }
+};
+
+// The grid of Qxw's answer ("W<n> WORD" for the deck's n-th run), or nothing.
+std::optional<fill::Grid> gridOfQxw(const std::string &path, const fill::Grid &pattern)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const std::vector<Run> runs = runsOf(pattern);
+    fill::Grid grid = pattern;
+    int found = 0;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.trimmed().split(' ');
+        if (parts.size() != 2 || !parts[0].startsWith('W'))
+            continue;
+        bool ok = false;
+        const int n = parts[0].mid(1).toInt(&ok);
+        const QByteArray word = parts[1].toUpper();
+        if (!ok || n < 0 || n >= int(runs.size()) || word.size() != qsizetype(runs[std::size_t(n)].cells.size()))
+            continue;
+        for (std::size_t k = 0; k < runs[std::size_t(n)].cells.size(); ++k)
+            grid.cells[std::size_t(runs[std::size_t(n)].cells[k])] = word[qsizetype(k)];
+        ++found;
+    }
+    if (found != int(runs.size()))
+        return std::nullopt;
+    return grid;
+}
+
 std::string findQxw()
 {
     for (const char *name : {"qxw"}) {
@@ -478,7 +535,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "dictionary: %s\n", qPrintable(status.message));
         return 1;
     }
-    const auto words = fill::Lexicon::of(dictionary);
+    const auto scores = wordscores::of(*dictionary);
+    const auto words = fill::Lexicon::of(dictionary, scores);
     QTemporaryDir dir;
     const std::string wordList = dir.filePath(QStringLiteral("mots.txt")).toStdString();
     {
@@ -503,12 +561,14 @@ int main(int argc, char **argv)
         shapes.resize(4);
 
     std::printf("vorane-bench-fill: %d seeds a pattern, %d s of CPU at most a fill; times in seconds, medians over the fills found\n", seeds, limit);
-    std::printf("qxw: %s\n\n", qxw.empty() ? "not installed (its columns stay empty)" : qxw.c_str());
-    std::printf("| pattern | Vorane engine: filled, CPU | vorane-fill: filled, wall, CPU | Qxw: filled, wall, CPU | plain: filled, CPU |\n");
-    std::printf("|---|---|---|---|---|\n");
+    std::printf("qxw: %s\n", qxw.empty() ? "not installed (its columns stay empty)" : qxw.c_str());
+    std::printf("word scores: %s\n\n", words->scored() ? "from the dictionary" : "none in the dictionary (every word alike)");
+    std::printf("| pattern | Vorane engine: filled, CPU | engine, every word: filled, CPU | vorane-fill: filled, wall, CPU | Qxw: filled, wall, CPU | plain: filled, CPU |\n");
+    std::printf("|---|---|---|---|---|---|\n");
 
-    std::vector<double> voraneCpu, qxwCpu, ratios;
-    int qxwOnly = 0, voraneMore = 0;
+    std::vector<double> voraneCpu, qxwCpu, ratios, scoredRatios;
+    int qxwOnly = 0, voraneMore = 0, lost = 0;
+    Quality scoredQuality, everyWordQuality, peerQuality, plainQuality;
     for (std::size_t p = 0; p < shapes.size(); ++p) {
         const Shape &shape = shapes[p];
         const Pattern pattern = makePattern(shape.rows, shape.columns, shape.blacks, shape.placed, 1000 + p, *words);
@@ -547,7 +607,7 @@ int main(int argc, char **argv)
         }
         const std::string out = dir.filePath(QStringLiteral("sortie.txt")).toStdString();
 
-        std::vector<Sample> engine, process, peer, plain;
+        std::vector<Sample> engine, everyWord, process, peer, plain;
         for (int s = 1; s <= seeds; ++s) {
             fill::Options options;
             options.seed = std::uint64_t(s);
@@ -564,21 +624,42 @@ int main(int argc, char **argv)
             }();
             engine.push_back({outcome.result == fill::Result::Filled && fill::fillFaults(pattern.grid, outcome.grid, *words).empty(),
                               std::chrono::duration<double>(Clock::now() - t0).count(), cpuSeconds() - c0});
+            if (engine.back().solved)
+                scoredQuality.count(pattern.grid, outcome.grid, *scores);
+
+            options.everyWord = true;
+            stop = false;
+            const double e0 = cpuSeconds();
+            const auto et0 = Clock::now();
+            const fill::Outcome alike = [&] {
+                CpuWatch watch(stop, limit);
+                return fill::fillGrid(pattern.grid, *words, options);
+            }();
+            everyWord.push_back({alike.result == fill::Result::Filled && fill::fillFaults(pattern.grid, alike.grid, *words).empty(),
+                                 std::chrono::duration<double>(Clock::now() - et0).count(), cpuSeconds() - e0});
+            if (everyWord.back().solved)
+                everyWordQuality.count(pattern.grid, alike.grid, *scores);
 
             process.push_back(runProcess({fillProgram, "--dictionary", dictionaryPath.toStdString(), "--seed", std::to_string(s),
                                           "--time-limit", std::to_string(4 * limit), gridFile},
                                          out, limit));
-            if (!qxw.empty())
+            if (!qxw.empty()) {
                 peer.push_back(runProcess({qxw, "-b", deck, "-d", wordList}, out, limit));
+                if (peer.back().solved)
+                    if (const auto grid = gridOfQxw(out, pattern.grid))
+                        peerQuality.count(pattern.grid, *grid, *scores);
+            }
 
             const double p0 = cpuSeconds();
             PlainFiller plainFiller(pattern.grid, *words, std::uint64_t(s), limit);
             const bool filled = plainFiller.fill();
             plain.push_back({filled, 0, cpuSeconds() - p0});
+            if (filled)
+                plainQuality.count(pattern.grid, plainFiller.grid(), *scores);
         }
-        std::printf("| %s | %d/%d, %s | %d/%d, %s, %s | %d/%d, %s, %s | %d/%d, %s |\n", pattern.name.c_str(), solvedCount(engine), seeds,
-                    cell(engine, &Sample::cpu).c_str(), solvedCount(process), seeds, cell(process, &Sample::wall).c_str(),
-                    cell(process, &Sample::cpu).c_str(),
+        std::printf("| %s | %d/%d, %s | %d/%d, %s | %d/%d, %s, %s | %d/%d, %s, %s | %d/%d, %s |\n", pattern.name.c_str(), solvedCount(engine), seeds,
+                    cell(engine, &Sample::cpu).c_str(), solvedCount(everyWord), seeds, cell(everyWord, &Sample::cpu).c_str(),
+                    solvedCount(process), seeds, cell(process, &Sample::wall).c_str(), cell(process, &Sample::cpu).c_str(),
                     solvedCount(peer), int(peer.size()), cell(peer, &Sample::wall).c_str(), cell(peer, &Sample::cpu).c_str(),
                     solvedCount(plain), seeds, cell(plain, &Sample::cpu).c_str());
         std::fflush(stdout);
@@ -587,6 +668,11 @@ int main(int argc, char **argv)
             ++qxwOnly;
         if (v && !q && !qxw.empty())
             ++voraneMore;
+        const auto scored = median(engine, &Sample::cpu), alike = median(everyWord, &Sample::cpu);
+        if (alike && !scored)
+            ++lost;
+        if (alike && scored)
+            scoredRatios.push_back(*scored / std::max(*alike, 1e-4));
         if (v && q) {
             voraneCpu.push_back(*v);
             qxwCpu.push_back(*q);
@@ -600,6 +686,22 @@ int main(int argc, char **argv)
                     ratios[ratios.size() / 2], ratios.back());
     }
     std::printf("patterns Qxw fills and Vorane does not: %d; patterns Vorane fills and Qxw does not: %d\n", qxwOnly, voraneMore);
+
+    std::printf("\nThe words each filler put in (every fill found), judged by the word scores' data:\n\n");
+    std::printf("| filler | words | literary-only verb forms | among the frequency list's forms |\n|---|---|---|---|\n");
+    const std::pair<const char *, const Quality *> fillers[] = {
+        {"Vorane, scored", &scoredQuality}, {"Vorane, every word", &everyWordQuality}, {"Qxw", &peerQuality}, {"plain", &plainQuality}};
+    for (const auto &[name, quality] : fillers)
+        std::printf("| %s | %ld | %.1f%% | %.1f%% |\n", name, quality->words, quality->share(quality->literary),
+                    quality->share(quality->frequent));
+    std::printf("\ntargets: literary-only <= 3%% (scored: %.1f%%); among the frequency list's forms >= 60%% (scored: %.1f%%)\n",
+                scoredQuality.share(scoredQuality.literary), scoredQuality.share(scoredQuality.frequent));
+    std::printf("patterns the engine fills with every word alike and not with scores: %d (target 0)\n", lost);
+    if (!scoredRatios.empty()) {
+        std::sort(scoredRatios.begin(), scoredRatios.end());
+        std::printf("engine CPU scored / every word alike, over the patterns both fill: median %.2f (target <= 1.5), worst %.2f\n",
+                    scoredRatios[scoredRatios.size() / 2], scoredRatios.back());
+    }
 
     std::printf("\nThe grid window's fill (Ctrl+R), the window thread's longest stall:\n\n");
     std::printf("| pattern | filled | longest gap between 1 ms ticks | gaps over 16.7 ms |\n|---|---|---|---|\n");

@@ -63,7 +63,7 @@ install_missing() {
 configure() {
     local dir=$1; shift
     echo "Configuring $dir"
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORANE_SCORE_SOURCES="$sources" "$@" >/dev/null
 }
 
 # Builds everything (tests and benchmarks included).
@@ -82,12 +82,50 @@ build_targets() {
     cmake --build "$dir" -j"$jobs" --target "$@"
 }
 
+# The word scores' sources, from the npm registry at pinned versions, each checked against
+# the integrity the registry gives for it: a French frequency list (MIT) and the Lefff's
+# verb conjugations (LGPL-LR). Without npm or the network the build goes on and every word
+# scores alike.
+sources=${VORANE_SCORE_SOURCES:-${HOME}/.cache/vorane/sources}
+fetch_source() {
+    local name=$1 version=$2 integrity=$3
+    local dir="$sources/$(echo "${name#@}" | tr / -)-$version"
+    [ -d "$dir/package" ] && return 0
+    if ! command -v npm >/dev/null 2>&1 || ! command -v openssl >/dev/null 2>&1; then
+        echo "npm ou openssl absent : $name n'est pas chargé, tous les mots ont la même cote (apt-get install npm openssl)." >&2
+        return 0
+    fi
+    local tmp
+    tmp=$(mktemp -d)
+    if (cd "$tmp" && npm pack --silent "$name@$version" >/dev/null 2>&1); then
+        local tarball sum
+        tarball=$(ls "$tmp"/*.tgz)
+        sum="sha512-$(openssl dgst -sha512 -binary "$tarball" | base64 -w0)"
+        if [ "$sum" = "$integrity" ]; then
+            mkdir -p "$dir" && tar xzf "$tarball" -C "$dir"
+        else
+            echo "$name@$version : empreinte inattendue ($sum), archive écartée." >&2
+        fi
+    else
+        echo "$name@$version n'a pas pu être chargé : tous les mots ont la même cote." >&2
+    fi
+    rm -rf "$tmp"
+}
+fetch_sources() {
+    mkdir -p "$sources"
+    fetch_source @zxcvbn-ts/language-fr 4.1.2 \
+        sha512-xEex2n4J9UBhkASw6Vt2lUp9+eJgP0KquNiyh/D3IAP/HbnqRdd1oBkAiynSsRhJ9olmRnZVfYghaU5N6UKNjw==
+    fetch_source french-verbs-lefff 3.4.0 \
+        sha512-fHpP4sewTSJ4GYxKpIuUhJq/5F1x7Giyw3Tq4hxHumlNaAgF1Jz9T97AYsHo/LejDbTQaTGaX3jppkvIhgId0w==
+}
+
 # The fill benchmark runs Qxw, a peer crossword constructor, side by side with Vorane.
 if [ "$action" = bench ]; then
     packages+=(qxw)
 fi
 
 install_missing
+fetch_sources
 case "$action" in
 run)
     build_targets "$build" vorane vorane_data

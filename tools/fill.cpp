@@ -1,12 +1,14 @@
 // vorane-fill: fills a grid given as text with the dictionary's words.
 //
-//   vorane-fill [--dictionary FILE] [--seed N] [--time-limit S] GRID
+//   vorane-fill [--dictionary FILE] [--seed N] [--time-limit S] [--every-word] GRID
 //
 // GRID has one line a row: '#' a black square, '.' an empty cell, a letter A-Z a placed
 // letter; 7 to 25 columns, 7 to 28 rows, every line the same length. The filled grid goes
 // to standard output in the same form. Exit status: 0 filled, 2 bad input, 3 time limit
-// passed, 4 no fill exists.
+// passed, 4 no fill exists. The dictionary's word scores, when it has them, make the fill
+// take good words first; --every-word takes every word alike.
 #include "core/storage/Dictionary.h"
+#include "core/storage/WordScores.h"
 #include "core/words/Filler.h"
 
 #include <QCoreApplication>
@@ -83,7 +85,7 @@ int main(int argc, char **argv)
     QString dictionaryPath = QString::fromLatin1(Dictionary::FileName);
     fill::Options options;
     QString gridPath;
-    const QString usage = QStringLiteral("Usage : vorane-fill [--dictionary FICHIER] [--seed N] [--time-limit S] GRILLE");
+    const QString usage = QStringLiteral("Usage : vorane-fill [--dictionary FICHIER] [--seed N] [--time-limit S] [--every-word] GRILLE");
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
         auto value = [&]() -> std::optional<QString> {
@@ -104,6 +106,8 @@ int main(int argc, char **argv)
             const double seconds = v ? v->toDouble(&ok) : (ok = false, 0.0);
             ok = ok && seconds > 0;
             options.timeLimit = std::chrono::milliseconds(qint64(seconds * 1000));
+        } else if (arg == QLatin1String("--every-word")) {
+            options.everyWord = true;
         } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
             QTextStream(stdout) << usage << Qt::endl;
             return Filled;
@@ -134,7 +138,7 @@ int main(int argc, char **argv)
         say(QStringLiteral("Dictionnaire illisible (%1) : %2").arg(QDir::toNativeSeparators(dictionaryPath), status.message));
         return BadInput;
     }
-    const std::shared_ptr<const fill::Lexicon> lexicon = fill::Lexicon::of(dictionary);
+    const std::shared_ptr<const fill::Lexicon> lexicon = fill::Lexicon::of(dictionary, wordscores::of(*dictionary));
 
     const fill::Outcome outcome = fill::fillGrid(*grid, *lexicon, options);
     switch (outcome.result) {

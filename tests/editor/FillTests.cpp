@@ -2,6 +2,8 @@
 #include "EditorFixture.h"
 
 #include "core/editor/EditSession.h"
+#include "core/startup/Globals.h"
+#include "core/storage/WordScores.h"
 #include "ui/Messages.h"
 #include "ui/WindowCommands.h"
 #include "windows/editor/GridCell.h"
@@ -55,6 +57,7 @@ private slots:
 
     void ctrlRFillsAsOneStep();
     void noFillIsToldAndChangesNothing();
+    void goodWordsFirstUnlessEveryWord();
     void markedRunAndWhatItDecides();
     void stoppingLeavesTheGrid_data();
     void stoppingLeavesTheGrid();
@@ -100,6 +103,43 @@ void FillTests::noFillIsToldAndChangesNothing()
     QCOMPARE(row(window, 1, 7), QStringLiteral("Z....##"));
     QCOMPARE(window->session().stepCount(), 0);
     QCOMPARE(window->Modified, 0);
+}
+
+// With word scores in the dictionary, the fill takes the good words; with "Remplir avec tous
+// les mots" checked, any.
+void FillTests::goodWordsFirstUnlessEveryWord()
+{
+    // Four fills fit the two runs from A1: ARBRE/ABER, CARTE/CAPE, ROUTE/RARE, ROUTE/ROSE.
+    wordscores::Scores scores;
+    for (const auto &[length, words] : test::smallDictionary())
+        for (const QString &word : words)
+            scores.words[word.toUpper().toStdString()] = {wordscores::LiteraryOnly, true, false};
+    scores.words["CARTE"] = scores.words["CAPE"] = {wordscores::Good, false, true};
+    QVERIFY(wordscores::write(QDir(globals().DataDirectory).filePath(QStringLiteral("crucidic.don")), scores));
+
+    frmVorane *window = m_fixture.openGrid(7, 7, crossRecords(QString()));
+    GridFilling *filling = window->filling();
+    QVERIFY(window->commands()->menu()->actions().contains(filling->fillEveryWordAction));
+    QCOMPARE(filling->fillEveryWordAction->text(), QStringLiteral("Remplir avec tous les mots"));
+    QVERIFY(filling->fillEveryWordAction->isCheckable());
+    QVERIFY(!filling->fillEveryWordAction->isChecked());
+    QSignalSpy ended(filling, &GridFilling::finished);
+    auto fills = [&](bool everyWord) {
+        filling->fillEveryWordAction->setChecked(everyWord);
+        QSet<QString> found;
+        for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+            filling->nextSeed = seed;
+            ended.clear();
+            filling->fillAction->trigger();
+            if (!ended.wait(20000))
+                return QSet<QString>{QStringLiteral("no end")};
+            found << row(window, 1, 5) + QLatin1Char('/') + column(window, 1, 4);
+            window->session().undo();
+        }
+        return found;
+    };
+    QCOMPARE(fills(false), QSet<QString>{QStringLiteral("CARTE/CAPE")});
+    QVERIFY(fills(true).size() > 1);
 }
 
 // Ctrl+Shift+R fills the marked run and the run its word decides, not the run apart; with

@@ -226,10 +226,19 @@ void DictionaryTests::badFiles()
         QVERIFY(file.resize(file.size() / 2));
     } else if (kind == "damaged") {
         QVERIFY(QFile::copy(::builtDictionary(), path));
+        // A page in the middle of the words, which come before the filler's scores when the
+        // file has them.
+        const int pageSize = test::queryOn(path, QStringLiteral("PRAGMA page_size")).toInt();
+        const QVariant scoresPage =
+            test::queryOn(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'Cotes'"));
+        const qint64 wordPages = scoresPage.isValid() && !scoresPage.isNull()
+                                     ? scoresPage.toLongLong() - 1
+                                     : test::queryOn(path, QStringLiteral("PRAGMA page_count")).toLongLong();
+        QVERIFY(pageSize > 0 && wordPages > 2);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.seek(file.size() / 2 / 4096 * 4096));
-        file.write(QByteArray(4096, '\xff'));
+        QVERIFY(file.seek(wordPages / 2 * pageSize));
+        file.write(QByteArray(pageSize, '\xff'));
     } else if (kind == "no 17") {
         test::makeDictionary(dir, {{3, {QStringLiteral("AIL")}}});
         QVERIFY(test::execOn(path, QStringLiteral("ALTER TABLE Abcd DROP COLUMN \"17\"")));

@@ -1,5 +1,6 @@
 // The grid filler: what a fill keeps and avoids, its messages, and the command-line tool.
 #include "core/storage/Dictionary.h"
+#include "core/storage/WordScores.h"
 #include "core/words/Filler.h"
 #include "support/TestSupport.h"
 
@@ -50,6 +51,17 @@ const Lexicon &frenchWords()
     return *lexicon;
 }
 
+// The built dictionary's words with their scores.
+const Lexicon &scoredFrenchWords()
+{
+    static const std::shared_ptr<const Lexicon> lexicon = [] {
+        Status status;
+        const auto dictionary = Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status);
+        return Lexicon::of(dictionary, wordscores::of(*dictionary));
+    }();
+    return *lexicon;
+}
+
 QString faultsOf(const Grid &before, const Outcome &outcome, const Lexicon &lexicon)
 {
     QStringList faults;
@@ -65,6 +77,8 @@ class FillerTests : public QObject {
 private slots:
     void smallGrids_data();
     void smallGrids();
+    void betterWordsFirst_data();
+    void betterWordsFirst();
     void frenchFillsAreValid_data();
     void frenchFillsAreValid();
     void stopAndTimeLimitLeaveTheGrid();
@@ -111,7 +125,11 @@ void FillerTests::smallGrids()
     QFETCH(QStringList, filled);
     QFETCH(QString, message);
     const Grid before = gridOf(grid);
-    const Lexicon lexicon = lexiconOf(words);
+    // The same answers when every word has the lowest score: a fill searched among the
+    // better words first widens to them all.
+    Lexicon scoredLow = lexiconOf(words);
+    scoredLow.setScores([](const std::string &) { return int(wordscores::LiteraryOnly); });
+    for (const Lexicon &lexicon : {lexiconOf(words), scoredLow})
     for (std::uint64_t seed : {1, 2, 3}) {
         Options options;
         options.seed = seed;
@@ -127,6 +145,48 @@ void FillerTests::smallGrids()
             QCOMPARE(faultsOf(before, outcome, lexicon), QString());
         }
     }
+}
+
+// With scores, a fill takes the best words that fit, whatever the seed; every word alike,
+// any word; a run that only a poor word fits still gets it.
+void FillerTests::betterWordsFirst_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<bool>("everyWord");
+    QTest::addColumn<QStringList>("fills"); // every fill the seeds give, sorted
+
+    const QStringList square{"...", "...", "..."};
+    QTest::newRow("good words first") << QStringList{"....", "####"} << false << QStringList{"BEAU"};
+    QTest::newRow("every word alike") << QStringList{"....", "####"} << true << QStringList{"BEAU", "FUMA", "TRUC"};
+    QTest::newRow("only a literary form fits") << QStringList{"F...", "####"} << false << QStringList{"FUMA"};
+    QTest::newRow("a rare word where a good one would block")
+        << QStringList{"...#", "#.##", "#.##"} << false << QStringList{"TRU#/#A##/#A##"};
+}
+
+void FillerTests::betterWordsFirst()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(bool, everyWord);
+    QFETCH(QStringList, fills);
+    // BEAU good, TRUC rare, FUMA a literary form; RAA the only down word of three.
+    const QStringList words{"BEAU", "TRUC", "FUMA", "RAA", "BEA", "TRU"};
+    const std::map<std::string, int> scores{{"BEAU", wordscores::Good},         {"TRUC", wordscores::Rare},
+                                            {"FUMA", wordscores::LiteraryOnly}, {"RAA", wordscores::Rare},
+                                            {"BEA", wordscores::Good},          {"TRU", wordscores::Rare}};
+    Lexicon lexicon = lexiconOf(words);
+    lexicon.setScores([&scores](const std::string &word) { return scores.at(word); });
+    QSet<QString> found;
+    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        Options options;
+        options.seed = seed;
+        options.everyWord = everyWord;
+        const Outcome outcome = fillGrid(gridOf(grid), lexicon, options);
+        QCOMPARE(outcome.result, Result::Filled);
+        found << rowsOf(outcome.grid).join(QLatin1Char('/')).remove(QStringLiteral("/####"));
+    }
+    QStringList sorted(found.begin(), found.end());
+    sorted.sort();
+    QCOMPARE(sorted, fills);
 }
 
 // Fills of French grids with the built dictionary: every run a word, no word twice, placed
@@ -148,20 +208,23 @@ void FillerTests::frenchFillsAreValid()
     QFETCH(QStringList, grid);
     QFETCH(bool, fewFills);
     const Grid before = gridOf(grid);
-    QStringList fills;
-    for (std::uint64_t seed : {7, 8}) {
-        Options options;
-        options.seed = seed;
-        const Outcome outcome = fillGrid(before, frenchWords(), options);
-        QCOMPARE(outcome.result, Result::Filled);
-        QVERIFY(outcome.grid.cells.find('.') == std::string::npos);
-        QCOMPARE(faultsOf(before, outcome, frenchWords()), QString());
-        fills << rowsOf(outcome.grid).join(QLatin1Char('/'));
+    // Every word alike, and the good words first.
+    for (const Lexicon *words : {&frenchWords(), &scoredFrenchWords()}) {
+        QStringList fills;
+        for (std::uint64_t seed : {7, 8}) {
+            Options options;
+            options.seed = seed;
+            const Outcome outcome = fillGrid(before, *words, options);
+            QCOMPARE(outcome.result, Result::Filled);
+            QVERIFY(outcome.grid.cells.find('.') == std::string::npos);
+            QCOMPARE(faultsOf(before, outcome, *words), QString());
+            fills << rowsOf(outcome.grid).join(QLatin1Char('/'));
+        }
+        Options again;
+        again.seed = 7;
+        QCOMPARE(rowsOf(fillGrid(before, *words, again).grid).join(QLatin1Char('/')), fills[0]);
+        QVERIFY(fewFills || fills[0] != fills[1]);
     }
-    Options again;
-    again.seed = 7;
-    QCOMPARE(rowsOf(fillGrid(before, frenchWords(), again).grid).join(QLatin1Char('/')), fills[0]);
-    QVERIFY(fewFills || fills[0] != fills[1]);
 }
 
 // Stopping or running out of time gives the grid back as it was.
@@ -226,6 +289,7 @@ void FillerTests::commandLine_data()
 
     const QString seven = QStringLiteral("CHAPEAU\n...#...\n.......\n..#.#..\n.......\n...#...\n.......\n");
     QTest::newRow("filled") << seven << QStringList{"--seed", "3"} << 0 << QString();
+    QTest::newRow("filled, every word alike") << seven << QStringList{"--seed", "3", "--every-word"} << 0 << QString();
     QTest::newRow("no fill") << QStringLiteral("QQQQQQ.\n.......\n.......\n.......\n.......\n.......\n.......\n")
                              << QStringList() << 4 << QStringLiteral("Aucun remplissage possible : ligne 1, QQQQQQ_.");
     QTest::newRow("time limit") << QString(QString(7, QLatin1Char('.')) + QLatin1Char('\n')).repeated(7)

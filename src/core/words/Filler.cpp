@@ -1,8 +1,10 @@
 #include "core/words/Filler.h"
 
+#include "core/storage/WordScores.h"
 #include "core/words/WordSource.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <numeric>
@@ -104,15 +106,35 @@ std::string Lexicon::word(int length, int number) const
     return text;
 }
 
-std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const WordSource> &source)
+void Lexicon::setScores(const std::function<int(const std::string &word)> &scoreOf)
+{
+    if (!m_sealed)
+        return;
+    for (int length = MinLength; length <= MaxLength; ++length) {
+        Column &column = m_columns[length];
+        column.scores.resize(std::size_t(column.count));
+        for (int i = 0; i < column.count; ++i)
+            column.scores[std::size_t(i)] = std::uint8_t(std::clamp(scoreOf(word(length, i)), 0, 255));
+    }
+    m_scored = true;
+}
+
+int Lexicon::score(int length, int number) const
+{
+    return m_scored ? m_columns[length].scores[std::size_t(number)] : 0;
+}
+
+std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const WordSource> &source,
+                                           const std::shared_ptr<const wordscores::Scores> &scores)
 {
     static std::mutex mutex;
     static std::weak_ptr<const WordSource> madeFrom;
+    static std::weak_ptr<const wordscores::Scores> scoredBy;
     static std::shared_ptr<const Lexicon> made;
     if (!source)
         return std::make_shared<Lexicon>();
     const std::lock_guard<std::mutex> lock(mutex);
-    if (made && madeFrom.lock() == source)
+    if (made && madeFrom.lock() == source && scoredBy.lock() == scores)
         return made;
     auto lexicon = std::make_shared<Lexicon>();
     for (int length = MinLength; length <= MaxLength; ++length) {
@@ -121,7 +143,10 @@ std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const WordSourc
             lexicon->add(word);
     }
     lexicon->seal();
+    if (scores && !scores->words.empty())
+        lexicon->setScores([&scores](const std::string &word) { return scores->of(word).score; });
     madeFrom = source;
+    scoredBy = scores;
     made = lexicon;
     return made;
 }
@@ -196,12 +221,27 @@ struct Slot {
 class Search {
 public:
     Search(const Grid &grid, const Lexicon &lexicon, const Options &options, Progress *progress)
-        : m_grid(grid), m_lexicon(lexicon), m_options(options), m_progress(progress), m_random(options.seed)
+        : m_grid(grid), m_lexicon(lexicon), m_options(options), m_progress(progress), m_random(options.seed),
+          m_scored(lexicon.scored() && !options.everyWord)
     {
         m_deadline = std::chrono::steady_clock::now() + options.timeLimit;
     }
 
+    // Only the words scoring `floor` or more, and at most `nodes` words tried (0: no bound);
+    // the search ends at `deadline`.
+    // Scores above `ceiling` count as `ceiling` in the order of the tries: 0, the seeded
+    // order alone.
+    void narrow(int floor, std::uint64_t nodes, int ceiling, std::chrono::steady_clock::time_point deadline)
+    {
+        m_floor = floor;
+        m_cap = nodes;
+        m_ceiling = ceiling;
+        m_scored = m_scored && ceiling > 0;
+        m_deadline = deadline;
+    }
     Outcome run();
+    // True when a narrowed search ran out of its words to try without an answer.
+    bool gaveUp() const { return m_gaveUp; }
     // The grid with each empty cell whose letter the grid as given already decides.
     Grid forced();
 
@@ -217,6 +257,8 @@ private:
     Step search(int depth);
     void undoTo(std::size_t mark);
     bool ended();
+    // Puts the better-scored words first, the order among equals kept.
+    void bestFirst(int length, std::vector<std::uint32_t> &words);
 
     const Grid &m_grid;
     const Lexicon &m_lexicon;
@@ -224,6 +266,12 @@ private:
     Progress *m_progress;
     std::mt19937_64 m_random;
     std::chrono::steady_clock::time_point m_deadline;
+    bool m_scored;
+    int m_ceiling = 255;
+    std::vector<std::uint32_t> m_sorted; // bestFirst's room
+    int m_floor = 0;
+    std::uint64_t m_cap = 0;
+    bool m_gaveUp = false;
 
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_masks;   // letters still possible in each cell
@@ -331,7 +379,7 @@ bool Search::setUp(Outcome &outcome)
         std::uint32_t kept = 0, dropped = std::uint32_t(count);
         for (std::uint32_t w : order) {
             const std::uint8_t *letters = m_lexicon.letters(slot.length, int(w));
-            bool fits = !(m_used[slot.length][w / 32] & (1u << (w % 32)));
+            bool fits = !(m_used[slot.length][w / 32] & (1u << (w % 32))) && m_lexicon.score(slot.length, int(w)) >= m_floor;
             for (int k = 0; fits && k < slot.length; ++k)
                 fits = (m_masks[std::size_t(slot.cells[std::size_t(k)])] >> letters[k]) & 1u;
             const std::uint32_t at = fits ? kept++ : --dropped;
@@ -543,7 +591,8 @@ Search::Step Search::search(int depth)
         }
     }
     Slot &slot = m_slots[std::size_t(best)];
-    const std::vector<std::uint32_t> words(slot.dense.begin(), slot.dense.begin() + slot.size);
+    std::vector<std::uint32_t> words(slot.dense.begin(), slot.dense.begin() + slot.size);
+    bestFirst(slot.length, words);
     for (std::uint32_t word : words) {
         ++m_nodes;
         if (ended())
@@ -562,6 +611,26 @@ Search::Step Search::search(int depth)
     }
     return Step::Failed;
 }
+
+void Search::bestFirst(int length, std::vector<std::uint32_t> &words)
+{
+    if (!m_scored)
+        return;
+    // A counting sort: a few distinct scores, many words.
+    std::array<std::uint32_t, 257> start{};
+    for (std::uint32_t w : words)
+        ++start[std::size_t(255 - std::min(m_lexicon.score(length, int(w)), m_ceiling)) + 1];
+    for (std::size_t k = 1; k < start.size(); ++k)
+        start[k] += start[k - 1];
+    m_sorted.resize(words.size());
+    for (std::uint32_t w : words)
+        m_sorted[start[std::size_t(255 - std::min(m_lexicon.score(length, int(w)), m_ceiling))]++] = w;
+    words.swap(m_sorted);
+}
+
+// Words a search among the better words alone may try before the next words join it: a
+// grid that has a fill among them mostly shows it within a few hundred tries.
+constexpr std::uint64_t NarrowedNodes = 1000;
 
 // The Luby sequence: 1 1 2 1 1 2 4 1 1 2 1 1 2 4 8 ...
 std::uint64_t luby(std::uint64_t i)
@@ -586,6 +655,8 @@ Outcome Search::run()
     constexpr std::uint64_t Unit = 2000;
     for (std::uint64_t i = 1;; ++i) {
         m_budget = m_nodes + Unit * luby(i);
+        if (m_cap)
+            m_budget = std::min(m_budget, m_cap);
         const Step step = search(0);
         if (step == Step::Solved) {
             outcome.result = Result::Filled;
@@ -613,6 +684,10 @@ Outcome Search::run()
         }
         if (step == Step::Ended) {
             outcome.result = m_endedAs;
+            break;
+        }
+        if (m_cap && m_nodes >= m_cap) {
+            m_gaveUp = true;
             break;
         }
         ++outcome.restarts;
@@ -660,8 +735,31 @@ Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &option
 {
     if (grid.rows <= 0 || grid.columns <= 0 || int(grid.cells.size()) != grid.rows * grid.columns)
         throw std::invalid_argument("fillGrid: the cells do not match the size");
-    Search search(grid, lexicon, options, progress);
-    return search.run();
+    if (!lexicon.scored() || options.everyWord) {
+        Search search(grid, lexicon, options, progress);
+        return search.run();
+    }
+    // The good words alone are searched first for a while, then with the rare words, the
+    // better words tried first in both; then every word, literary forms included, for as
+    // long as the fill may take, in the seeded order as without scores but for the literary
+    // forms, tried last: a grid that needs the whole dictionary is searched almost as
+    // without scores, and what that search finds or proves stands, so no fill is lost.
+    const auto deadline = std::chrono::steady_clock::now() + options.timeLimit;
+    std::uint64_t nodes = 0;
+    int restarts = 0;
+    for (const int floor : {int(wordscores::Rare), int(wordscores::RareVerbForm), int(wordscores::LiteraryOnly)}) {
+        Search search(grid, lexicon, options, progress);
+        const bool last = floor == wordscores::LiteraryOnly;
+        search.narrow(floor, last ? 0 : NarrowedNodes, last ? int(wordscores::RareVerbForm) : 255, deadline);
+        Outcome outcome = search.run();
+        nodes += outcome.nodes;
+        restarts += outcome.restarts;
+        outcome.nodes = nodes;
+        outcome.restarts = restarts;
+        if (last || outcome.result == Result::Filled || outcome.result == Result::Stopped || outcome.result == Result::TimedOut)
+            return outcome;
+    }
+    return {};
 }
 
 std::vector<std::string> fillFaults(const Grid &before, const Grid &after, const Lexicon &lexicon)

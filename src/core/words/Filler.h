@@ -15,6 +15,14 @@
 // A complete run is kept as it stands, word or not; its word, when it is one, is used and
 // cannot appear again. No word appears twice in a fill. Runs of 1 or 2 cells and runs of
 // more than 20 are free; a cell that only such runs cross gets a letter drawn from the seed.
+//
+// Words may carry scores (storage/WordScores.h). The search then runs first among the
+// good and rare words alone, then among all but the literary forms, each time for a
+// bounded number of tries with the better words tried first (the seeded order among words
+// of the same score); and last among every word, for as long as the fill may take, in
+// the seeded order but for the literary forms, tried last. So a fill takes rare and
+// literary forms only where the crossings leave nothing better, and the last search, as
+// wide as one without scores, keeps every fill reachable and a grid with none proved so.
 #pragma once
 
 #include <QString>
@@ -24,11 +32,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace vorane {
 class WordSource;
+}
+
+namespace vorane::wordscores {
+struct Scores;
 }
 
 namespace vorane::fill {
@@ -53,17 +66,26 @@ public:
     int find(int length, const std::uint8_t *letters) const;
     std::string word(int length, int number) const;
 
-    // The words a search of the source reaches, made once for each source and shared;
-    // any thread.
-    static std::shared_ptr<const Lexicon> of(const std::shared_ptr<const WordSource> &source);
+    // Gives every word its score, 0..255, higher taken first; the lexicon must be sealed.
+    // Without it every word scores alike.
+    void setScores(const std::function<int(const std::string &word)> &scoreOf);
+    bool scored() const { return m_scored; }
+    int score(int length, int number) const;
+
+    // The words a search of the source reaches, with their scores when given, made once
+    // for each source and scores and shared; any thread.
+    static std::shared_ptr<const Lexicon> of(const std::shared_ptr<const WordSource> &source,
+                                             const std::shared_ptr<const wordscores::Scores> &scores = {});
 
 private:
     struct Column {
         std::vector<std::uint8_t> letters; // count * length
+        std::vector<std::uint8_t> scores;  // one a word, when scored
         int count = 0;
     };
     Column m_columns[MaxLength + 1];
     bool m_sealed = false;
+    bool m_scored = false;
 };
 
 // The grid: rows x columns cells row by row; '#' a black square, '.' an empty cell,
@@ -91,6 +113,8 @@ enum class Result { Filled, NoFill, TimedOut, Stopped };
 struct Options {
     std::uint64_t seed = 1;
     std::chrono::milliseconds timeLimit{60000};
+    // Every word alike, whatever the lexicon's scores.
+    bool everyWord = false;
     // Set from another thread to stop the fill; it then ends with Stopped.
     const std::atomic<bool> *stop = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "core/editor/EditSession.h"
 #include "core/startup/Globals.h"
+#include "core/storage/WordScores.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 #include "ui/WindowCommands.h"
@@ -60,6 +61,11 @@ GridFilling::GridFilling(QWidget *window, EditSession &session, ui::WindowComman
     fillRunAction = commands.add(QStringLiteral("Remplir la suite marquée"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R),
                                  [this] { fillMarkedRun(); });
     fillRunAction->setObjectName(QStringLiteral("fillRunAction"));
+    // Off: the fill takes the words people use first and rare or literary forms only where
+    // nothing else fits. On: every word of the dictionary alike.
+    fillEveryWordAction = commands.add(QStringLiteral("Remplir avec tous les mots"), QKeySequence(), [] {});
+    fillEveryWordAction->setObjectName(QStringLiteral("fillEveryWordAction"));
+    fillEveryWordAction->setCheckable(true);
     connect(commands.menu(), &QMenu::aboutToShow, this, [this] { fillRunAction->setEnabled(!markedCells().empty()); });
     nextSeed = QRandomGenerator::global()->generate64();
 }
@@ -126,9 +132,10 @@ void GridFilling::start(std::shared_ptr<const Dictionary> dictionary, std::vecto
     nextSeed = QRandomGenerator::global()->generate64();
     options.timeLimit = timeLimit;
     options.stop = &m_stop;
+    options.everyWord = fillEveryWordAction->isChecked();
     showProgress();
     m_worker = std::thread([this, dictionary, options, grid = m_asked, cells = std::move(cells)] {
-        const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary);
+        const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary, wordscores::of(*dictionary));
         const fill::Outcome outcome = cells.empty() ? fill::fillGrid(grid, *words, options, &m_progress)
                                                     : fill::fillCells(grid, cells, *words, options, &m_progress);
         QMetaObject::invokeMethod(this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);

@@ -45,6 +45,7 @@ public:
 
     QAction *fillAction = nullptr;    // Ctrl+R
     QAction *fillRunAction = nullptr; // Ctrl+Shift+R, while a run is marked
+    QAction *fillEveryWordAction = nullptr; // checked: rare and literary forms as readily as any
 
     // Fills every empty cell of the grid's used part.
     void fillGrid();

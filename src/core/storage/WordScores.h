@@ -1,0 +1,66 @@
+// Word scores: how gladly a fill takes each dictionary word, from public data on French use.
+//
+// How it works: a word is good when it is among the forms people use most (a frequency
+// list made from film subtitles). A word that is not is rare; rarer still when it is a
+// verb form, and rarest when it is a form of the passé simple or the imparfait du
+// subjonctif and of no other tense of any verb (a conjugation table tells), the forms
+// an editor throws out of a printed grid. The scores sit in the dictionary file, in a
+// table of their own that only the filler reads; a word the table does not list, as every
+// word of a dictionary made without the data and every word the author adds, is good.
+#pragma once
+
+#include "core/storage/Status.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace vorane {
+class Dictionary;
+}
+
+namespace vorane::wordscores {
+
+// The table in the dictionary file: Mot (capitals A..Z), Cote, Litteraire (0 or 1).
+inline const QString Table = QStringLiteral("Cotes");
+
+enum Score : int { LiteraryOnly = 0, RareVerbForm = 1, Rare = 2, Good = 3 };
+
+struct Entry {
+    int score = Good;
+    bool literary = false;  // a form of the passé simple or imparfait du subjonctif only
+    bool frequent = false;  // among the frequency list's forms
+};
+
+struct Scores {
+    std::unordered_map<std::string, Entry> words; // capitals A..Z
+    // A word's entry; a word not listed is good (and counted as frequent).
+    Entry of(const std::string &word) const;
+};
+
+// The forms of a frequency list (a JSON array of words), folded as the dictionary stores
+// them; forms that do not fold (apostrophe, hyphen) are left out.
+QStringList frequentForms(const QByteArray &json, Status *status);
+
+// What the sources say of each dictionary word. `conjugations` is a JSON object from each
+// verb to its tenses ("J" passé simple, "T" imparfait du subjonctif, the others), each a
+// list of forms ("NA" for none). Either source may be empty: it then tells nothing.
+Scores classify(const QStringList &dictionaryWords, const QStringList &frequent, const QByteArray &conjugations,
+                Status *status);
+
+// Writes the scores into the dictionary file, replacing the table: only the words not
+// plainly good are stored.
+Status write(const QString &dictionaryPath, const Scores &scores);
+
+// The scores stored in a dictionary file; empty, and a success, when it has none.
+std::shared_ptr<const Scores> read(const QString &dictionaryPath, Status *status);
+
+// The scores of a loaded dictionary, read once while its file is unchanged; empty when
+// the file has none or cannot be read. Any thread.
+std::shared_ptr<const Scores> of(const Dictionary &dictionary);
+
+} // namespace vorane::wordscores
