@@ -103,13 +103,13 @@ void GridFilling::fill(std::vector<int> cells)
 {
     if (running() || !m_session.grid().CellsLoaded())
         return;
-    m_dictionary([this, guard = QPointer<GridFilling>(this), cells = std::move(cells)](std::shared_ptr<const Dictionary> dictionary) {
+    m_dictionary([this, guard = QPointer<GridFilling>(this), cells = std::move(cells)](std::shared_ptr<const WordSource> dictionary) {
         if (guard && dictionary && !running())
             start(std::move(dictionary), cells);
     });
 }
 
-void GridFilling::start(std::shared_ptr<const Dictionary> dictionary, std::vector<int> cells)
+void GridFilling::start(std::shared_ptr<const WordSource> dictionary, std::vector<int> cells)
 {
     const int rows = static_cast<int>(globals().RowCount);
     const int columns = static_cast<int>(globals().ColumnCount);
