@@ -26,14 +26,14 @@ WordMenu::WordMenu(QAbstractItemView *list, std::function<QString(int)> wordAt, 
 
 QMenu *WordMenu::popupFor(int row, QPoint globalPos)
 {
+    if (m_menu)
+        m_menu->deleteLater();
+    m_menu = nullptr;
     const QString word = row >= 0 ? m_wordAt(row) : QString();
     if (word.isEmpty())
         return nullptr;
-    if (m_menu)
-        m_menu->deleteLater();
     m_menu = new QMenu(m_list);
     m_menu->setObjectName(QStringLiteral("menuMot"));
-    m_menu->setAttribute(Qt::WA_DeleteOnClose, false);
     QAction *drop = m_menu->addAction(dropText(word));
     drop->setObjectName(QStringLiteral("dropAction"));
     connect(drop, &QAction::triggered, this, [this, word] { m_drop(word); });

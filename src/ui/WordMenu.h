@@ -25,7 +25,7 @@ public:
 
     // Opens the menu for a row at a place of the screen; null when the row holds no word.
     QMenu *popupFor(int row, QPoint globalPos);
-    // The menu last opened (tests).
+    // The menu the last request opened; null when it opened none (tests).
     QMenu *menu() const { return m_menu; }
 
 protected:
