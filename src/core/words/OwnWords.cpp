@@ -2,7 +2,6 @@
 #include "core/words/OwnWords.h"
 
 #include "core/storage/DataFiles.h"
-#include "core/storage/Schema.h"
 
 #include <QStringDecoder>
 
@@ -12,10 +11,7 @@ namespace vorane::ownwords {
 
 std::optional<QString> fold(const QString &line)
 {
-    const auto form = datafiles::dictionaryForm(line.trimmed());
-    if (!form || form->size() < schema::MinWordLength || form->size() > schema::MaxWordLength)
-        return std::nullopt;
-    return form;
+    return datafiles::listWord(line);
 }
 
 bool insertSorted(QStringList &list, const QString &word)
