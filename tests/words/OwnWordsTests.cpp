@@ -269,11 +269,15 @@ void OwnWordsTests::importReportsWhatItLeftOut()
                                            "3 lignes ignorées : « l'eau » (ligne 3), « 2024 » (ligne 5), « ab » (ligne 6)"));
 
     QCOMPARE(ownwords::ignoredReport({{7, QStringLiteral("x")}}), QStringLiteral("1 ligne ignorée : « x » (ligne 7)"));
+    // A long list of long lines still makes a box that fits: three a line, each cut short.
     QList<std::pair<int, QString>> many;
     for (int i = 1; i <= 12; ++i)
         many.append({i, QStringLiteral("%1").arg(i)});
-    QVERIFY(ownwords::ignoredReport(many).startsWith(QStringLiteral("12 lignes ignorées : « 1 » (ligne 1), ")));
-    QVERIFY(ownwords::ignoredReport(many).endsWith(QStringLiteral("« 10 » (ligne 10), …")));
+    many[1].second = QString(200, QLatin1Char('x'));
+    const QStringList lines = ownwords::ignoredReport(many).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("12 lignes ignorées : « 1 » (ligne 1), « %1… » (ligne 2), « 3 » (ligne 3),").arg(QString(29, QLatin1Char('x'))));
+    QCOMPARE(lines[3], QStringLiteral("« 10 » (ligne 10), …"));
 
     const OwnWordsStore::ImportReport missing = store.importFile(m_dir->filePath(QStringLiteral("absente.txt")));
     QVERIFY(!missing.status);

@@ -112,13 +112,19 @@ QString ignoredReport(const QList<std::pair<int, QString>> &ignored)
 {
     if (ignored.isEmpty())
         return {};
-    constexpr qsizetype Shown = 10;
-    QStringList items;
-    for (qsizetype i = 0; i < ignored.size() && i < Shown; ++i)
-        items.append(QStringLiteral("« %1 » (ligne %2)").arg(ignored[i].second).arg(ignored[i].first));
+    // A message box keeps its lines as written: a few lines a line, each cut short, so
+    // that a file of anything but words still gives a box that fits the screen.
+    constexpr qsizetype Shown = 10, PerLine = 3, Longest = 30;
     QString report = ignored.size() == 1 ? QStringLiteral("1 ligne ignorée : ")
                                          : QStringLiteral("%1 lignes ignorées : ").arg(ignored.size());
-    report += items.join(QStringLiteral(", "));
+    for (qsizetype i = 0; i < ignored.size() && i < Shown; ++i) {
+        if (i > 0)
+            report += i % PerLine == 0 ? QStringLiteral(",\n") : QStringLiteral(", ");
+        QString line = ignored[i].second;
+        if (line.size() > Longest)
+            line = line.left(Longest - 1) + QStringLiteral("…");
+        report += QStringLiteral("« %1 » (ligne %2)").arg(line).arg(ignored[i].first);
+    }
     if (ignored.size() > Shown)
         report += QStringLiteral(", …");
     return report;
