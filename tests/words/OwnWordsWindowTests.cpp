@@ -154,9 +154,11 @@ void OwnWordsWindowTests::dicoListFollowsEveryChange()
     frmDic *dico = ui::show<frmDic>();
     QTest::mouseClick(dico->Command[5], Qt::LeftButton);
     QCOMPARE(listed(dico->DBList1), (QStringList{"ARBRE", "CARTE", "PORTE", "ROUTE", "TARTE"}));
+    dico->DBList1->setCurrentIndex(dico->Words->index(2));
     OwnWordsStore &store = OwnWordsStore::instance();
     QVERIFY(store.add(QStringLiteral("BASSE")));
     QCOMPARE(listed(dico->DBList1), (QStringList{"ARBRE", "BASSE", "CARTE", "PORTE", "ROUTE", "TARTE"}));
+    QCOMPARE(dico->DBList1->currentIndex().row(), 3); // still on PORTE
     QVERIFY(store.remove(QStringLiteral("ROUTE")));
     QCOMPARE(listed(dico->DBList1), (QStringList{"ARBRE", "BASSE", "CARTE", "PORTE", "TARTE"}));
     QVERIFY(store.add(QStringLiteral("ROUTE")));

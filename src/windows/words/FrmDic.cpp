@@ -133,9 +133,14 @@ void frmDic::refill()
         return;
     const int top = DBList1->indexAt(QPoint(0, 0)).row();
     const int current = DBList1->currentIndex().row();
+    const QString chosen = Words->wordAt(current);
     m_dictionary->whenReady([this](const std::shared_ptr<const WordSource> &words) { fill(words); });
-    if (current >= 0 && current < Words->rowCount())
-        DBList1->setCurrentIndex(Words->index(current));
+    // One word came or went: the chosen word is at most one row away.
+    for (int row : {current, current + 1, current - 1})
+        if (!chosen.isEmpty() && Words->wordAt(row) == chosen) {
+            DBList1->setCurrentIndex(Words->index(row));
+            break;
+        }
     if (top >= 0 && top < Words->rowCount())
         DBList1->scrollTo(Words->index(top), QAbstractItemView::PositionAtTop);
 }
