@@ -80,6 +80,7 @@ private slots:
 
     // The list file.
     void changesAreKeptAcrossRuns();
+    void anotherVoraneChangedTheFile();
     void damagedFileIsToldOnceAndKept_data();
     void damagedFileIsToldOnceAndKept();
     void unwritableFolderChangesNothing();
@@ -315,6 +316,22 @@ void OwnWordsTests::changesAreKeptAcrossRuns()
     QVERIFY(store.restore(QStringLiteral("MERLE")));
     QVERIFY(store.lists().empty());
     QCOMPARE(everyWord(*store.over(m_dictionary), 5), baseColumns()[5]);
+}
+
+// Two Vorane at once: a change starts from the file as the other one left it.
+void OwnWordsTests::anotherVoraneChangedTheFile()
+{
+    OwnWordsStore &store = OwnWordsStore::instance();
+    store.over(m_dictionary);
+    QVERIFY(store.add(QStringLiteral("DIDON")));
+    QThread::msleep(20); // a later modification time
+    writeAll(store.filePath(), ownwords::format({{"AARON", "DIDON"}, {"ZEBRE"}}));
+    QVERIFY(store.add(QStringLiteral("MORSE")));
+    QCOMPARE(store.lists().added, (QStringList{"AARON", "DIDON", "MORSE"}));
+    QCOMPARE(store.lists().removed, QStringList{"ZEBRE"});
+    QCOMPARE(ownwords::parse(readAll(store.filePath())).lists, store.lists());
+    QCOMPARE(found(*store.over(m_dictionary), QStringLiteral("_____")),
+             (QStringList{"AARON", "ABRIS", "CABLE", "DIDON", "MERLE", "MORSE", "PORTE", "PORTE"}));
 }
 
 void OwnWordsTests::damagedFileIsToldOnceAndKept_data()

@@ -47,11 +47,36 @@ QString OwnWordsStore::filePath() const
     return folder() + QLatin1Char('/') + QLatin1String(FileName);
 }
 
+OwnWordsStore::Stamp OwnWordsStore::stampNow() const
+{
+    const QFileInfo info(filePath());
+    if (!info.exists())
+        return {};
+    return {true, info.lastModified(), info.size()};
+}
+
+void OwnWordsStore::catchUp()
+{
+    if (!m_read || stampNow() == m_stamp)
+        return;
+    const ownwords::Lists before = m_lists;
+    m_read = false;
+    m_damaged = false;
+    m_lists = {};
+    ensureRead();
+    if (m_lists == before)
+        return;
+    if (m_source)
+        m_source = CombinedSource::make(m_source->base(), m_lists.added, m_lists.removed);
+    emit changed();
+}
+
 void OwnWordsStore::ensureRead()
 {
     if (m_read)
         return;
     m_read = true;
+    m_stamp = stampNow();
     const QString path = filePath();
     QFile file(path);
     if (!file.exists())
@@ -146,6 +171,7 @@ Status OwnWordsStore::commit(const ownwords::Lists &next,
     if (Status written = write(next); !written)
         return written;
     m_damaged = false;
+    m_stamp = stampNow();
     m_lists = next;
     if (m_source)
         m_source = update ? update(*m_source) : CombinedSource::make(m_source->base(), m_lists.added, m_lists.removed);
@@ -156,6 +182,7 @@ Status OwnWordsStore::commit(const ownwords::Lists &next,
 Status OwnWordsStore::add(const QString &word)
 {
     ensureRead();
+    catchUp();
     ownwords::Lists next = m_lists;
     ownwords::eraseSorted(next.removed, word);
     if (!dictionaryHolds(word))
@@ -166,6 +193,7 @@ Status OwnWordsStore::add(const QString &word)
 Status OwnWordsStore::remove(const QString &word)
 {
     ensureRead();
+    catchUp();
     ownwords::Lists next = m_lists;
     ownwords::eraseSorted(next.added, word);
     if (!m_source || dictionaryHolds(word))
@@ -176,6 +204,7 @@ Status OwnWordsStore::remove(const QString &word)
 Status OwnWordsStore::unadd(const QString &word)
 {
     ensureRead();
+    catchUp();
     ownwords::Lists next = m_lists;
     ownwords::eraseSorted(next.added, word);
     return commit(next, [&word](const CombinedSource &source) { return source.withAdded(word, false); });
@@ -184,6 +213,7 @@ Status OwnWordsStore::unadd(const QString &word)
 Status OwnWordsStore::restore(const QString &word)
 {
     ensureRead();
+    catchUp();
     ownwords::Lists next = m_lists;
     ownwords::eraseSorted(next.removed, word);
     return commit(next, [&word](const CombinedSource &source) { return source.withRemoved(word, false); });
@@ -199,6 +229,7 @@ OwnWordsStore::ImportReport OwnWordsStore::importFile(const QString &path)
         return report;
     }
     ensureRead();
+    catchUp();
     const ownwords::Imported imported = ownwords::importLines(file.readAll());
     report.ignored = imported.ignored;
     ownwords::Lists next = m_lists;

@@ -7,6 +7,9 @@
 // with the lists (words/CombinedSource.h); a change makes a new one from the last, so
 // it is there at once, and changed() tells the open windows.
 //
+// Another Vorane may change the file meanwhile: a change starts from the file as it is
+// now, so neither program loses the other's words.
+//
 // A file that cannot be read or is damaged is said once (takeProblem); the program goes
 // on with the dictionary alone, and the file stays as it is until the author changes
 // the lists: then it is first copied beside itself, and the new lists replace it.
@@ -16,6 +19,7 @@
 #include "core/words/CombinedSource.h"
 #include "core/words/OwnWords.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 
@@ -78,6 +82,16 @@ signals:
 private:
     OwnWordsStore() = default;
     void ensureRead();
+    // Reads the file again when it changed since this program last read or wrote it.
+    void catchUp();
+    // What the file looked like when this program last read or wrote it.
+    struct Stamp {
+        bool exists = false;
+        QDateTime modified;
+        qint64 size = -1;
+        bool operator==(const Stamp &) const = default;
+    };
+    Stamp stampNow() const;
     Status write(const ownwords::Lists &next);
     // Writes the lists and, when that worked, takes them and the source made from the
     // last one by `update` (or from scratch when there is none).
@@ -87,6 +101,7 @@ private:
     QString m_folder;
     bool m_read = false;
     bool m_damaged = false; // the file is not ours to overwrite without a copy
+    Stamp m_stamp;
     std::optional<QString> m_problem;
     ownwords::Lists m_lists;
     std::shared_ptr<const CombinedSource> m_source;
