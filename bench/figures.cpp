@@ -194,7 +194,7 @@ double saveTime(frmVorane *grid, int runs)
 double gridSearchTime(frmVorane *grid, int runs, double *hits)
 {
     std::mt19937 random(3);
-    const WordColumn &column = grid->Data3->column(3);
+    const WordColumn &column = grid->dictionary()->column(3);
     std::vector<double> times, found;
     for (int i = 0; i < runs; ++i) {
         const int row = std::uniform_int_distribution<int>(1, 28)(random);

@@ -146,6 +146,7 @@ bench)
     "$build/bench/vorane-bench" "$build/data/crucidic.don"
     "$build/bench/vorane-figures" "$build/data"
     "$build/bench/vorane-bench-crossings" "$build/data/crucidic.don"
+    "$build/bench/vorane-bench-ownwords" "$build/data/crucidic.don"
     "$build/bench/vorane-bench-lock"
     "$build/bench/vorane-bench-fill" "$build/data/crucidic.don"
     ;;

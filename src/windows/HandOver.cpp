@@ -8,6 +8,7 @@
 #include "windows/startup/FrmMenu.h"
 #include "windows/startup/FrmVerHor.h"
 #include "windows/words/FrmDic.h"
+#include "windows/words/FrmMesMots.h"
 #include "windows/words/FrmMot.h"
 
 namespace vorane::handover {
@@ -86,6 +87,11 @@ void showWordSearch()
 void showDictionary()
 {
     ui::show<frmDic>();
+}
+
+void showOwnWords()
+{
+    ui::show<frmMesMots>();
 }
 
 void showDefinitions(const QString &gridFile)

@@ -48,6 +48,8 @@ shownDefinitionRows(const QString &gridFile);
 // The windows the menu and the grid window's tools open.
 void showWordSearch();
 void showDictionary();
+// The author's own words (« Mes mots »).
+void showOwnWords();
 // The definitions window belongs to one grid: shown for this one, it leaves any other first.
 void showDefinitions(const QString &gridFile);
 

@@ -244,7 +244,7 @@ void SearchTests::resultsAreThoseOfThePlainScan()
     m_fixture.traceRun(window, range(26, 25 + int(pattern.size())));
     QVERIFY(m_fixture.dialogs->shown.isEmpty());
 
-    const WordColumn &column = window->Data3->column(int(pattern.size()));
+    const WordColumn &column = window->dictionary()->column(int(pattern.size()));
     const auto expected = plainScan(column, pattern, int(pattern.size()));
     QCOMPARE(window->resultList()->words(), wordsAt(column, expected));
     QCOMPARE(window->Label10->text(), countCaption(qsizetype(expected.size())));

@@ -11,6 +11,7 @@
 #include "windows/startup/FrmMenu.h"
 #include "windows/startup/FrmVerHor.h"
 #include "windows/words/FrmDic.h"
+#include "windows/words/FrmMesMots.h"
 #include "windows/words/FrmMot.h"
 
 #include <QAccessible>
@@ -164,6 +165,8 @@ QWidget *LookTests::build(const QString &window)
             keypad->Command1[3]->click();
         return keypad;
     }
+    if (window == QLatin1String("Mes mots"))
+        return ui::show<frmMesMots>();
     if (window.startsWith(QLatin1String("Dico"))) {
         frmDic *dico = ui::show<frmDic>();
         dico->chooseLength(window.section(QLatin1Char(' '), 1).toInt());
@@ -193,7 +196,7 @@ void LookTests::everyCaptionShowsWhole_data()
 {
     QTest::addColumn<QString>("window");
     for (const char *window : {"menu", "wait window", "size dialog", "size dialog loading", "grid window 25 columns",
-                               "grid window 7 columns", "keypad", "keypad letter keys", "keypad, longest column"})
+                               "grid window 7 columns", "keypad", "keypad letter keys", "keypad, longest column", "Mes mots"})
         QTest::newRow(window) << QString::fromLatin1(window);
     for (int n = 3; n <= 20; ++n)
         QTest::addRow("Dico %d", n) << QStringLiteral("Dico %1").arg(n);
@@ -259,6 +262,7 @@ void LookTests::windowsWithoutAGivenColourAreGrey_data()
     QTest::newRow("keypad") << "keypad";
     QTest::newRow("Dico") << "Dico 7";
     QTest::newRow("size dialog") << "size dialog";
+    QTest::newRow("Mes mots") << "Mes mots";
 }
 
 void LookTests::windowsWithoutAGivenColourAreGrey()

@@ -306,8 +306,8 @@ void Session::open()
     m_grid->Image6->click();
     m_grid->Image7->click();
     QVERIFY(ui::loaded<frmMot>() && ui::loaded<frmDic>());
-    QCOMPARE(ui::loaded<frmMot>()->dictionary(), m_grid->Data3);
-    QCOMPARE(ui::loaded<frmDic>()->dictionary(), m_grid->Data3);
+    QCOMPARE(ui::loaded<frmMot>()->dictionary(), m_grid->dictionary());
+    QCOMPARE(ui::loaded<frmDic>()->dictionary(), m_grid->dictionary());
     m_tool = Tool::Other;
 
     m_defs[1] = storedDefinitions(m_gridPath, true);

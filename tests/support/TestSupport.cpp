@@ -27,6 +27,15 @@ namespace {
 // Tests find the dictionary read at once, as if the background load had just ended; the
 // tests of the background load itself turn this off.
 const bool dictionaryLoadsInline = (DictionaryStore::setInline(true), true);
+
+// The user's data folder (where the author's own words live) is a folder of the test's
+// own, made afresh for each run and removed after it: a test never reads or writes the
+// real user's words.
+struct TestDataHome {
+    QTemporaryDir folder{QDir::tempPath() + QStringLiteral("/vorane-test-data-XXXXXX")};
+    TestDataHome() { qputenv("XDG_DATA_HOME", QFile::encodeName(folder.path())); }
+};
+const TestDataHome testDataHome;
 } // namespace
 
 ScriptedDialogs::ScriptedDialogs()

@@ -47,15 +47,20 @@ std::optional<QString> dictionaryForm(const QString &word)
     return folded;
 }
 
+std::optional<QString> listWord(const QString &line)
+{
+    const auto form = dictionaryForm(line.trimmed());
+    if (!form || form->size() < schema::MinWordLength || form->size() > schema::MaxWordLength)
+        return std::nullopt;
+    return form;
+}
+
 std::map<int, QStringList> columnsFromList(const QByteArray &utf8List)
 {
     std::map<int, QSet<QString>> sets;
     for (const QByteArray &line : utf8List.split('\n')) {
-        const QString word = QString::fromUtf8(line).trimmed();
-        const auto form = dictionaryForm(word);
-        if (!form || form->size() < schema::MinWordLength || form->size() > schema::MaxWordLength)
-            continue;
-        sets[static_cast<int>(form->size())].insert(*form);
+        if (const auto form = listWord(QString::fromUtf8(line)))
+            sets[static_cast<int>(form->size())].insert(*form);
     }
     std::map<int, QStringList> columns;
     for (auto &[length, set] : sets) {

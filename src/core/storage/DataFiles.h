@@ -16,6 +16,11 @@ namespace vorane::datafiles {
 // (hyphen, apostrophe, space, digit) or a letter that does not fold into A..Z.
 std::optional<QString> dictionaryForm(const QString &word);
 
+// A line of a word list as the dictionary keeps it: spaces around dropped, folded as
+// above, 3 to 20 letters; no value for a line the dictionary leaves out. The one rule for
+// vorane-mkdata's lists and the author's own words.
+std::optional<QString> listWord(const QString &line);
+
 // Sorted, duplicate-free columns by length (3..20) from a UTF-8 list, one word a line.
 std::map<int, QStringList> columnsFromList(const QByteArray &utf8List);
 

@@ -20,6 +20,7 @@
 #include "windows/fill/GridFilling.h"
 #include "windows/publish/GridPublishing.h"
 #include "windows/words/DictionaryAccess.h"
+#include "windows/words/OwnWordsActions.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -94,8 +95,11 @@ frmVorane::frmVorane()
     new GridPublishing(this, [this] { return document(); }, *m_commands);
     m_filling = new GridFilling(this, m_session, *m_commands, [this](auto use) {
         if (m_dictionary)
-            m_dictionary->whenReady([use](const std::shared_ptr<const Dictionary> &dictionary) { use(dictionary); });
+            m_dictionary->whenReady([use](const std::shared_ptr<const WordSource> &words) { use(words); });
     });
+    m_ownWords = new GridOwnWords(this, m_session, *m_commands,
+                                  [this] { return m_dictionary ? m_dictionary->words() : std::shared_ptr<const WordSource>(); });
+    ownwordsactions::giveDropMenu(this, List1, m_results);
 
     m_session.onCellChanged = [this](int index) { Text2[index]->showCell(m_session.grid().cell(index)); };
 
@@ -317,7 +321,13 @@ void frmVorane::bindFiles()
     // working, and the search says why.
     m_dictionary = new DictionaryAccess(this);
     m_dictionary->open();
-    Data3 = m_dictionary->dictionary();
+    Data3 = m_dictionary->words();
+}
+
+const std::shared_ptr<const Dictionary> &frmVorane::dictionary() const
+{
+    static const std::shared_ptr<const Dictionary> none;
+    return m_dictionary ? m_dictionary->dictionary() : none;
 }
 
 bool frmVorane::takeGrid(const QString &path)

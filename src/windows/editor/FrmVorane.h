@@ -47,6 +47,7 @@ class WindowCommands;
 
 class GridCell;
 class GridFilling;
+class GridOwnWords;
 class WordListModel;
 class DictionaryAccess;
 
@@ -81,10 +82,14 @@ public:
     ui::WindowCommands *commands() const { return m_commands; }
     // Fills the empty cells with words (Ctrl+R and the background menu).
     GridFilling *filling() const { return m_filling; }
+    // Adds the marked run's word to the author's words (Ctrl+M and the background menu).
+    GridOwnWords *ownWords() const { return m_ownWords; }
     const gridsearch::RunState &selection() const { return m_session.run(); }
     EditSession &session() { return m_session; }
     WordListModel *resultList() const { return m_results; }
     WordListModel *previousResultList() const { return m_previousResults; }
+    // The dictionary file as loaded, without the author's words; null before, or when it could not be read.
+    const std::shared_ptr<const Dictionary> &dictionary() const;
 
     // Controls. Text2 has the elements 1..700 (element 0 is unused).
     std::array<GridCell *, cellindex::Count + 1> Text2{};
@@ -117,7 +122,7 @@ public:
     QLabel *Label13 = nullptr;
     std::unique_ptr<DataControl> Data1; // Parametres of the grid file
     std::unique_ptr<DataControl> Data2; // Cases of the grid file
-    std::shared_ptr<const Dictionary> Data3;
+    std::shared_ptr<const WordSource> Data3; // the dictionary with the author's words
     ui::OneShot *Timer1 = nullptr; // layout
     ui::OneShot *Timer2 = nullptr; // cell load
     ui::OneShot *Timer3 = nullptr; // toolbar highlight
@@ -222,6 +227,7 @@ private:
     std::optional<GridSize> m_size; // as the file or the size dialog gives it; the labels show it
     ui::WindowCommands *m_commands = nullptr;
     GridFilling *m_filling = nullptr;
+    GridOwnWords *m_ownWords = nullptr;
     WordListModel *m_results = nullptr;
     WordListModel *m_previousResults = nullptr;
     WordListModel *m_selectedCells = nullptr;

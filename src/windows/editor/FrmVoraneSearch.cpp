@@ -110,8 +110,8 @@ void frmVorane::search(int length)
     }
     // The list fills now, or when the dictionary arrives if it is still being read. A
     // dictionary that cannot be read is said once; later searches find nothing to list.
-    m_dictionary->whenReady([this, length, pattern = m_run.SelectionPattern](const std::shared_ptr<const Dictionary> &dictionary) {
-        Data3 = dictionary;
+    m_dictionary->whenReady([this, length, pattern = m_run.SelectionPattern](const std::shared_ptr<const WordSource> &source) {
+        Data3 = source;
         if (Data3) {
             const std::shared_ptr<const WordSource> words = Data3;
             auto found = words->match(pattern, length);

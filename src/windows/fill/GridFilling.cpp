@@ -2,7 +2,9 @@
 
 #include "core/editor/EditSession.h"
 #include "core/startup/Globals.h"
+#include "core/storage/Dictionary.h"
 #include "core/storage/WordScores.h"
+#include "core/words/CombinedSource.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 #include "ui/WindowCommands.h"
@@ -43,6 +45,18 @@ fill::Grid gridOf(const GridModel &model, int rows, int columns)
                 grid.cells.push_back('?');
         }
     return grid;
+}
+
+// The scores of the dictionary the words come from; the author's added words are not
+// listed there, and an unlisted word counts as good.
+std::shared_ptr<const wordscores::Scores> scoresOf(const WordSource &words)
+{
+    const WordSource *source = &words;
+    if (const auto *combined = dynamic_cast<const CombinedSource *>(source))
+        source = combined->base().get();
+    if (const auto *dictionary = dynamic_cast<const Dictionary *>(source))
+        return wordscores::of(*dictionary);
+    return {};
 }
 
 QString progressLine(int filled, int runs, qint64 seconds)
@@ -109,13 +123,13 @@ void GridFilling::fill(std::vector<int> cells)
 {
     if (running() || !m_session.grid().CellsLoaded())
         return;
-    m_dictionary([this, guard = QPointer<GridFilling>(this), cells = std::move(cells)](std::shared_ptr<const Dictionary> dictionary) {
+    m_dictionary([this, guard = QPointer<GridFilling>(this), cells = std::move(cells)](std::shared_ptr<const WordSource> dictionary) {
         if (guard && dictionary && !running())
             start(std::move(dictionary), cells);
     });
 }
 
-void GridFilling::start(std::shared_ptr<const Dictionary> dictionary, std::vector<int> cells)
+void GridFilling::start(std::shared_ptr<const WordSource> dictionary, std::vector<int> cells)
 {
     const int rows = static_cast<int>(globals().RowCount);
     const int columns = static_cast<int>(globals().ColumnCount);
@@ -135,7 +149,7 @@ void GridFilling::start(std::shared_ptr<const Dictionary> dictionary, std::vecto
     options.everyWord = fillEveryWordAction->isChecked();
     showProgress();
     m_worker = std::thread([this, dictionary, options, grid = m_asked, cells = std::move(cells)] {
-        const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary, wordscores::of(*dictionary));
+        const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary, scoresOf(*dictionary));
         const fill::Outcome outcome = cells.empty() ? fill::fillGrid(grid, *words, options, &m_progress)
                                                     : fill::fillCells(grid, cells, *words, options, &m_progress);
         QMetaObject::invokeMethod(this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);

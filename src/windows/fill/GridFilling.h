@@ -38,7 +38,7 @@ class GridFilling : public QObject {
     Q_OBJECT
 public:
     // Runs `use` with the dictionary once it is there (null when it cannot be read).
-    using DictionaryWait = std::function<void(std::function<void(std::shared_ptr<const Dictionary>)> use)>;
+    using DictionaryWait = std::function<void(std::function<void(std::shared_ptr<const WordSource>)> use)>;
 
     GridFilling(QWidget *window, EditSession &session, ui::WindowCommands &commands, DictionaryWait dictionary);
     ~GridFilling() override;
@@ -69,7 +69,7 @@ signals:
 private:
     // Fills the given cells of the used part and what they decide; all of them when empty.
     void fill(std::vector<int> cells);
-    void start(std::shared_ptr<const Dictionary> dictionary, std::vector<int> cells);
+    void start(std::shared_ptr<const WordSource> dictionary, std::vector<int> cells);
     // The marked run's cells within the used part, 0-based row by row.
     std::vector<int> markedCells() const;
     void showProgress();

@@ -3,6 +3,7 @@
 
 #include "core/startup/Globals.h"
 #include "core/storage/DictionaryStore.h"
+#include "core/words/OwnWordsStore.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 
@@ -43,6 +44,17 @@ void DictionaryAccess::open()
     }
 }
 
+std::shared_ptr<const WordSource> DictionaryAccess::words() const
+{
+    return OwnWordsStore::instance().over(m_dictionary);
+}
+
+void DictionaryAccess::reportOwnWordsProblem()
+{
+    if (const std::optional<QString> problem = OwnWordsStore::instance().takeProblem())
+        ui::dialogs().message(m_window, *problem, ui::Attention, ui::Buttons::Ok);
+}
+
 void DictionaryAccess::whenReady(Use use)
 {
     if (DictionaryStore::instance().state(dictionaryPath()) == DictionaryStore::State::Loading) {
@@ -78,8 +90,10 @@ void DictionaryAccess::settle(Use use)
         m_reported = true;
         ui::dialogs().message(m_window, ui::dictionaryErrorText(m_status), ui::Erreur, ui::Buttons::Ok);
     }
+    if (m_dictionary)
+        reportOwnWordsProblem();
     if (use)
-        use(m_dictionary);
+        use(words());
 }
 
 } // namespace vorane

@@ -1,10 +1,12 @@
-// The dictionary as a window uses it: the process's one copy, a failure told once.
+// The dictionary as a window uses it: the process's one copy with the author's own words, a failure told once.
 //
 // How it works: the copy is loaded on a worker thread (DictionaryStore) from the program's
 // start. A window that needs it before it has arrived shows the hourglass and goes on
 // when it arrives; a later need replaces one still waiting. When the file cannot be read
 // the user is told once until the dictionary has been read again, and the need goes on
-// with nothing.
+// with nothing. What a need gets is the dictionary combined with the author's words
+// (words/OwnWordsStore.h), as they stand at that moment; a list file that cannot be used
+// is told once in the program's life.
 #pragma once
 
 #include "core/storage/Dictionary.h"
@@ -25,23 +27,27 @@ void startDictionaryLoad();
 class DictionaryAccess : public QObject {
     Q_OBJECT
 public:
-    using Use = std::function<void(const std::shared_ptr<const Dictionary> &)>;
+    using Use = std::function<void(const std::shared_ptr<const WordSource> &)>;
 
     explicit DictionaryAccess(QWidget *window);
 
     // Starts the load if the dictionary is not there, and takes it if it is; says nothing.
     void open();
-    // Runs `use` with the dictionary: at once when it is there, else when it arrives.
+    // Runs `use` with the dictionary and the author's words: at once when the dictionary is
+    // there, else when it arrives.
     void whenReady(Use use);
     // True while a need waits for the dictionary.
     bool waiting() const { return static_cast<bool>(m_waiting); }
 
     // The dictionary last taken; null before, or when it could not be read.
     const std::shared_ptr<const Dictionary> &dictionary() const { return m_dictionary; }
+    // That dictionary with the author's words as they stand now; null without a dictionary.
+    std::shared_ptr<const WordSource> words() const;
 
 private:
     void arrived();
     void settle(Use use);
+    void reportOwnWordsProblem();
 
     QWidget *m_window;
     std::shared_ptr<const Dictionary> m_dictionary;

@@ -3,7 +3,9 @@
 
 #include "core/storage/Schema.h"
 #include "core/words/WordListModel.h"
+#include "core/words/OwnWordsStore.h"
 #include "ui/Look.h"
+#include "windows/words/OwnWordsActions.h"
 
 #include <QListView>
 #include <QPushButton>
@@ -77,6 +79,9 @@ frmDic::frmDic()
     DBList1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBList1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBList1->setModel(Words);
+    ownwordsactions::giveDropMenu(this, DBList1, Words);
+    // A word added or dropped shows in the list at once, where the list stands.
+    connect(&OwnWordsStore::instance(), &OwnWordsStore::changed, this, &frmDic::refill);
 
     // Beyond the widest the window ever gets: it only takes the focus.
     cmdFocus = new QPushButton(QStringLiteral("Focus"), this);
@@ -109,7 +114,7 @@ void frmDic::chooseLength(int n)
     m_length = n;
     setWidths(dicWidths(n));
     if (refill) {
-        m_dictionary->whenReady([this](const std::shared_ptr<const Dictionary> &dictionary) { fill(dictionary); });
+        m_dictionary->whenReady([this](const std::shared_ptr<const WordSource> &words) { fill(words); });
     } else {
         ui::setRoomForRows(DBList1);
         ui::fitWindowFonts(this);
@@ -122,11 +127,29 @@ void frmDic::chooseLength(int n)
     cmdFocus->setFocus();
 }
 
-void frmDic::fill(const std::shared_ptr<const Dictionary> &dictionary)
+void frmDic::refill()
+{
+    if (m_length == 0 || Words->length() != m_length || m_dictionary->waiting())
+        return;
+    const int top = DBList1->indexAt(QPoint(0, 0)).row();
+    const int current = DBList1->currentIndex().row();
+    const QString chosen = Words->wordAt(current);
+    m_dictionary->whenReady([this](const std::shared_ptr<const WordSource> &words) { fill(words); });
+    // One word came or went: the chosen word is at most one row away.
+    for (int row : {current, current + 1, current - 1})
+        if (!chosen.isEmpty() && Words->wordAt(row) == chosen) {
+            DBList1->setCurrentIndex(Words->index(row));
+            break;
+        }
+    if (top >= 0 && top < Words->rowCount())
+        DBList1->scrollTo(Words->index(top), QAbstractItemView::PositionAtTop);
+}
+
+void frmDic::fill(const std::shared_ptr<const WordSource> &words)
 {
     // Every word of the column, also those past the records a search reaches.
-    if (dictionary)
-        Words->setAll(dictionary, m_length);
+    if (words)
+        Words->setAll(words, m_length);
     else
         Words->clear();
     // Where the widest word does not fit beside the scroll bar, the window shrinks all its type.

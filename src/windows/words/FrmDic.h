@@ -46,7 +46,8 @@ public:
 
 private:
     void setWidths(const DicWidths &widths);
-    void fill(const std::shared_ptr<const Dictionary> &dictionary);
+    void fill(const std::shared_ptr<const WordSource> &words);
+    void refill();
 
     int m_length = 0;
     DictionaryAccess *m_dictionary = nullptr;

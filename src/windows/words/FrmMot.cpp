@@ -5,6 +5,7 @@
 #include "core/words/PatternMatcher.h"
 #include "core/words/WordListModel.h"
 #include "ui/Look.h"
+#include "windows/words/OwnWordsActions.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -192,6 +193,8 @@ void frmMot::buildResultsFrame()
     PreviousResultList = new WordListModel(this);
     List1 = makeList(Frame2, "List1", ResultList, 120, 480);
     List2 = makeList(Frame2, "List2", PreviousResultList, 2940, 480);
+    ownwordsactions::giveDropMenu(this, List1, ResultList);
+    ownwordsactions::giveDropMenu(this, List2, PreviousResultList);
 }
 
 void frmMot::buildKeypad()
@@ -285,9 +288,8 @@ void frmMot::searchClicked()
     cmdRecherche->setEnabled(false);
     // The list fills now, or when the dictionary arrives if it is still being read.
     const int length = static_cast<int>(WordLength);
-    m_dictionary->whenReady([this, length, wanted = pattern()](const std::shared_ptr<const Dictionary> &dictionary) {
+    m_dictionary->whenReady([this, length, wanted = pattern()](const std::shared_ptr<const WordSource> &words) {
         Hourglass busy;
-        const std::shared_ptr<const WordSource> words = dictionary;
         WordNumbers found;
         if (words)
             found = words->match(wanted, length);

@@ -1,0 +1,74 @@
+// The dictionary with the author's own words: one word source, numbered as one list per length.
+//
+// How it works: the base (the loaded dictionary) is kept as it is, index and all. Each
+// length the author touched gets a small table beside it: the base numbers of the words
+// never to be proposed (hidden), and the added words, each with the base number it goes
+// before (its place in the base's order, found by halving). A length's list is the base
+// list with the hidden words left out and each added word at its place:
+//
+//     slot d (d = 0 .. n): the added words whose place is d, then base word d unless hidden
+//
+// so the first number of slot d is d - (hidden before d) + (added placed before d). A
+// search asks the base, drops the hidden numbers, shifts the others and merges in the
+// added words that fit, in one pass; a number is turned back into a word by halving over
+// the slots. A change copies one length's table and shares everything else, so it costs
+// nothing like a reload whatever the dictionary's size; every change gives a new source,
+// and whoever keeps something made from a source (the filler's lexicon) sees a new one.
+#pragma once
+
+#include "core/words/WordSource.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace vorane {
+
+class CombinedSource final : public WordSource {
+public:
+    // The base with the added words (those it does not hold already) and without the
+    // removed ones. Words are given as the dictionary holds them (capitals A..Z).
+    static std::shared_ptr<const CombinedSource> make(std::shared_ptr<const WordSource> base, const QStringList &added,
+                                                      const QStringList &removed);
+
+    // Copies with one word's standing changed: only its length's table is copied.
+    std::shared_ptr<const CombinedSource> withAdded(const QString &word, bool added) const;
+    std::shared_ptr<const CombinedSource> withRemoved(const QString &word, bool removed) const;
+
+    const std::shared_ptr<const WordSource> &base() const { return m_base; }
+    // True when the base lists the word, proposed or not.
+    bool baseHolds(const QString &word) const;
+    // True when a search finds the word.
+    bool holds(const QString &word) const;
+
+    int count(int length) const override;
+    QString word(int length, std::uint32_t number) const override;
+    QStringList words(int length, std::span<const std::uint32_t> numbers) const override;
+    WordNumbers match(const QString &pattern, int length) const override;
+    bool anyFits(const QString &pattern, int length) const override;
+
+    explicit CombinedSource(std::shared_ptr<const WordSource> base);
+
+private:
+    struct Added {
+        std::uint32_t place; // the base number it goes before
+        QString word;
+        bool operator<(const Added &other) const { return place != other.place ? place < other.place : word < other.word; }
+    };
+    struct Layer {
+        std::vector<std::uint32_t> hidden; // base numbers, ascending
+        std::vector<Added> added;          // by place, then word
+        std::uint32_t hiddenBefore(std::uint32_t d) const;
+        std::uint32_t addedBefore(std::uint32_t d) const;
+    };
+
+    const Layer *layer(int length) const;
+    std::uint32_t baseCount(int length) const;
+    std::uint32_t placeOf(const QString &word) const;
+    static bool inRange(int length);
+
+    std::shared_ptr<const WordSource> m_base;
+    std::array<std::shared_ptr<const Layer>, 21> m_layers{};
+};
+
+} // namespace vorane

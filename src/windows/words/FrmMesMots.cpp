@@ -1,0 +1,186 @@
+// « Mes mots »: a field to add a word, the two lists, and the import of a word list.
+#include "windows/words/FrmMesMots.h"
+
+#include "core/storage/Schema.h"
+#include "core/words/OwnWords.h"
+#include "core/words/OwnWordsStore.h"
+#include "ui/Look.h"
+#include "ui/Messages.h"
+#include "ui/Seams.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include <algorithm>
+
+namespace vorane {
+
+using ui::place;
+
+namespace {
+
+const QString ListFilter = QStringLiteral("Listes de mots (*.txt *.lst);;Tous les fichiers (*)");
+
+template <class W>
+W *named(W *widget, const char *name)
+{
+    widget->setObjectName(QLatin1String(name));
+    return widget;
+}
+
+void tell(QWidget *window, const Status &status)
+{
+    if (!status)
+        ui::dialogs().message(window, status.message, ui::Erreur, ui::Buttons::Ok);
+}
+
+} // namespace
+
+frmMesMots::frmMesMots()
+{
+    setObjectName(QStringLiteral("frmMesMots"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowTitle(QStringLiteral("Mes mots"));
+    setFixedSize(ui::tw(5520), ui::tw(5340));
+    setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 8.25));
+    ui::setWindowBackColour(this, colours::Grey);
+
+    lblMot = named(new QLabel(QStringLiteral("Mot à ajouter :"), this), "lblMot");
+    place(lblMot, 120, 120, 3000, 255);
+    txtMot = named(new QLineEdit(this), "txtMot");
+    txtMot->setMaxLength(40);
+    place(txtMot, 120, 390, 3060, 330);
+    cmdAjouter = named(new QPushButton(QStringLiteral("Ajouter"), this), "cmdAjouter");
+    place(cmdAjouter, 3300, 375, 2100, 360);
+
+    lblAjoutes = named(new QLabel(QStringLiteral("Mots ajoutés :"), this), "lblAjoutes");
+    place(lblAjoutes, 120, 900, 2520, 255);
+    lstAjoutes = named(new QListWidget(this), "lstAjoutes");
+    place(lstAjoutes, 120, 1170, 2580, 3000);
+    cmdRetirer = named(new QPushButton(QStringLiteral("Retirer de mes mots"), this), "cmdRetirer");
+    place(cmdRetirer, 120, 4230, 2580, 375);
+
+    lblRetires = named(new QLabel(QStringLiteral("Mots à ne plus proposer :"), this), "lblRetires");
+    place(lblRetires, 2820, 900, 2580, 255);
+    lstRetires = named(new QListWidget(this), "lstRetires");
+    place(lstRetires, 2820, 1170, 2580, 3000);
+    cmdProposer = named(new QPushButton(QStringLiteral("Proposer de nouveau"), this), "cmdProposer");
+    place(cmdProposer, 2820, 4230, 2580, 375);
+
+    cmdImporter = named(new QPushButton(QStringLiteral("Importer une liste…"), this), "cmdImporter");
+    place(cmdImporter, 120, 4800, 2580, 375);
+    cmdFermer = named(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer");
+    place(cmdFermer, 2820, 4800, 2580, 375);
+
+    for (QListWidget *list : {lstAjoutes, lstRetires}) {
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        ui::setTextColour(list, colours::Blue);
+        connect(list, &QListWidget::currentRowChanged, this, &frmMesMots::updateButtons);
+    }
+    connect(cmdAjouter, &QPushButton::clicked, this, &frmMesMots::addTyped);
+    connect(txtMot, &QLineEdit::returnPressed, this, &frmMesMots::addTyped);
+    connect(txtMot, &QLineEdit::textChanged, this, &frmMesMots::updateButtons);
+    connect(cmdRetirer, &QPushButton::clicked, this, &frmMesMots::unaddChosen);
+    connect(cmdProposer, &QPushButton::clicked, this, &frmMesMots::restoreChosen);
+    connect(cmdImporter, &QPushButton::clicked, this, &frmMesMots::importList);
+    connect(cmdFermer, &QPushButton::clicked, this, &QWidget::close);
+    // Whoever changes the lists (this window, a word list's menu, the grid), they show here.
+    connect(&OwnWordsStore::instance(), &OwnWordsStore::changed, this, &frmMesMots::showLists);
+
+    ui::fitWindowFonts(this);
+    ui::centre(this);
+    m_dictionary = new DictionaryAccess(this);
+    m_dictionary->open();
+    showLists();
+}
+
+frmMesMots::~frmMesMots() = default;
+
+void frmMesMots::showLists()
+{
+    const ownwords::Lists &lists = OwnWordsStore::instance().lists();
+    const QString added = lstAjoutes->currentItem() ? lstAjoutes->currentItem()->text() : QString();
+    const QString removed = lstRetires->currentItem() ? lstRetires->currentItem()->text() : QString();
+    lstAjoutes->clear();
+    lstAjoutes->addItems(lists.added);
+    lstRetires->clear();
+    lstRetires->addItems(lists.removed);
+    // The choice stays on its word, or on the word that took its place.
+    auto keep = [](QListWidget *list, const QStringList &words, const QString &word) {
+        if (word.isEmpty() || words.isEmpty())
+            return;
+        const auto at = std::lower_bound(words.begin(), words.end(), word);
+        list->setCurrentRow(static_cast<int>(std::min<qsizetype>(at - words.begin(), words.size() - 1)));
+    };
+    keep(lstAjoutes, lists.added, added);
+    keep(lstRetires, lists.removed, removed);
+    updateButtons();
+}
+
+void frmMesMots::updateButtons()
+{
+    cmdAjouter->setEnabled(!txtMot->text().trimmed().isEmpty());
+    cmdRetirer->setEnabled(lstAjoutes->currentItem() != nullptr);
+    cmdProposer->setEnabled(lstRetires->currentItem() != nullptr);
+}
+
+void frmMesMots::addTyped()
+{
+    const QString typed = txtMot->text().trimmed();
+    if (typed.isEmpty())
+        return;
+    const std::optional<QString> word = ownwords::fold(typed);
+    if (!word) {
+        ui::dialogs().message(this,
+                              QStringLiteral("« %1 » ne peut pas être un mot : des lettres seulement, de %2 à %3.")
+                                  .arg(typed)
+                                  .arg(schema::MinWordLength)
+                                  .arg(schema::MaxWordLength),
+                              ui::Attention, ui::Buttons::Ok);
+        return;
+    }
+    // Whether the dictionary has the word is known once it is there.
+    m_dictionary->whenReady([this, word = *word](const std::shared_ptr<const WordSource> &) {
+        OwnWordsStore &store = OwnWordsStore::instance();
+        if (store.holds(word)) {
+            ui::dialogs().message(this, QStringLiteral("« %1 » est déjà proposé.").arg(word), ui::Information, ui::Buttons::Ok);
+            return;
+        }
+        const Status added = store.add(word);
+        tell(this, added);
+        if (added)
+            txtMot->clear();
+    });
+}
+
+void frmMesMots::unaddChosen()
+{
+    if (QListWidgetItem *item = lstAjoutes->currentItem())
+        tell(this, OwnWordsStore::instance().unadd(item->text()));
+}
+
+void frmMesMots::restoreChosen()
+{
+    if (QListWidgetItem *item = lstRetires->currentItem())
+        tell(this, OwnWordsStore::instance().restore(item->text()));
+}
+
+void frmMesMots::importList()
+{
+    const std::optional<QString> path = ui::dialogs().openFileName(this, ListFilter);
+    if (!path)
+        return;
+    m_dictionary->whenReady([this, path = *path](const std::shared_ptr<const WordSource> &) {
+        const OwnWordsStore::ImportReport report = OwnWordsStore::instance().importFile(path);
+        if (!report.status)
+            tell(this, report.status);
+        else
+            ui::dialogs().message(this, report.text(), ui::Information, ui::Buttons::Ok);
+    });
+}
+
+} // namespace vorane
