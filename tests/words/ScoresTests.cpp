@@ -156,7 +156,7 @@ void ScoresTests::noSourcesNoScores()
     const auto loaded = Dictionary::load(dictionary, &status);
     QVERIFY(loaded);
     const auto scores = wordscores::of(*loaded);
-    QVERIFY(scores->words.empty());
+    QVERIFY(scores->empty());
     const auto words = fill::Lexicon::of(loaded, scores);
     QVERIFY(!words->scored());
     QSet<QString> fills;

@@ -11,18 +11,44 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <unordered_set>
 
 namespace vorane::wordscores {
 
+bool Scores::empty() const
+{
+    return words.empty() && std::all_of(std::begin(columns), std::end(columns), [](const Column &c) { return c.entries.empty(); });
+}
+
 Entry Scores::of(const std::string &word) const
 {
-    const auto it = words.find(word);
-    if (it == words.end())
-        return Entry{Good, false, true};
-    return it->second;
+    if (!words.empty())
+        if (const auto it = words.find(word); it != words.end())
+            return it->second;
+    if (word.size() < std::size(columns)) {
+        // Halving over the column's sorted words.
+        const Column &column = columns[word.size()];
+        const std::size_t length = word.size();
+        std::size_t low = 0, high = column.entries.size();
+        while (low < high) {
+            const std::size_t middle = (low + high) / 2;
+            const int order = column.words.compare(middle * length, length, word);
+            if (order == 0) {
+                const int byte = static_cast<unsigned char>(column.entries[middle]);
+                const int score = byte & 3;
+                return Entry{score, (byte & 4) != 0, score == Good};
+            }
+            if (order < 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+    }
+    return Entry{Good, false, true};
 }
 
 namespace {
@@ -125,19 +151,31 @@ Status write(const QString &dictionaryPath, const Scores &scores)
     for (const auto &[word, entry] : scores.words)
         if (entry.score != Good || entry.literary)
             stored.emplace(word, entry);
+    // One row a length: the words end to end and their entry bytes, read in one step each.
+    Scores::Column columns[std::size(Scores{}.columns)];
+    for (const auto &[word, entry] : stored) {
+        if (word.size() >= std::size(columns))
+            continue;
+        Scores::Column &column = columns[word.size()];
+        column.words += word;
+        column.entries.push_back(char((entry.score & 3) | (entry.literary ? 4 : 0)));
+    }
     return inWriteTransaction(connection, [&]() -> Status {
         QSqlQuery query(connection.db());
         for (const QString &sql : {QStringLiteral("DROP TABLE IF EXISTS %1").arg(Table),
-                                   QStringLiteral("CREATE TABLE %1 (Mot TEXT PRIMARY KEY, Cote INTEGER NOT NULL, "
-                                                  "Litteraire INTEGER NOT NULL) WITHOUT ROWID")
+                                   QStringLiteral("CREATE TABLE %1 (Longueur INTEGER PRIMARY KEY, Mots BLOB NOT NULL, "
+                                                  "Cotes BLOB NOT NULL)")
                                        .arg(Table)})
             if (!connection.exec(query, sql))
                 return connection.failure(query.lastError());
-        query.prepare(QStringLiteral("INSERT INTO %1 (Mot, Cote, Litteraire) VALUES (?, ?, ?)").arg(Table));
-        for (const auto &[word, entry] : stored) {
-            query.addBindValue(QString::fromLatin1(word.data(), qsizetype(word.size())));
-            query.addBindValue(entry.score);
-            query.addBindValue(entry.literary ? 1 : 0);
+        query.prepare(QStringLiteral("INSERT INTO %1 (Longueur, Mots, Cotes) VALUES (?, ?, ?)").arg(Table));
+        for (int length = 1; length < int(std::size(columns)); ++length) {
+            const Scores::Column &column = columns[length];
+            if (column.entries.empty())
+                continue;
+            query.addBindValue(length);
+            query.addBindValue(QByteArray(column.words.data(), qsizetype(column.words.size())));
+            query.addBindValue(QByteArray(column.entries.data(), qsizetype(column.entries.size())));
             if (!connection.exec(query))
                 return connection.failure(query.lastError());
         }
@@ -161,14 +199,24 @@ std::shared_ptr<const Scores> read(const QString &dictionaryPath, Status *status
     if (!query.next())
         return scores; // a dictionary made without the data: every word alike
     query.finish();
-    if (!query.exec(QStringLiteral("SELECT Mot, Cote, Litteraire FROM %1").arg(Table)))
+    if (!query.exec(QStringLiteral("SELECT Longueur, Mots, Cotes FROM %1").arg(Table)))
         return result = connection.failure(query.lastError()), scores;
     while (query.next()) {
-        Entry entry;
-        entry.score = std::clamp(query.value(1).toInt(), int(LiteraryOnly), int(Good));
-        entry.literary = query.value(2).toInt() != 0;
-        entry.frequent = entry.score == Good;
-        scores->words.emplace(query.value(0).toString().toLatin1().toStdString(), entry);
+        const int length = query.value(0).toInt();
+        const QByteArray words = query.value(1).toByteArray();
+        const QByteArray entries = query.value(2).toByteArray();
+        // A row that does not hold whole words of its length in order is left out: its
+        // words then count as good, as without scores.
+        if (length < 1 || length >= int(std::size(scores->columns)) || words.size() != qsizetype(length) * entries.size())
+            continue;
+        bool sorted = true;
+        for (qsizetype w = 0; sorted && w + 1 < entries.size(); ++w)
+            sorted = std::memcmp(words.constData() + w * length, words.constData() + (w + 1) * length, std::size_t(length)) < 0;
+        if (!sorted)
+            continue;
+        Scores::Column &column = scores->columns[length];
+        column.words.assign(words.constData(), std::size_t(words.size()));
+        column.entries.assign(entries.constData(), std::size_t(entries.size()));
     }
     return scores;
 }

@@ -25,7 +25,8 @@ class Dictionary;
 
 namespace vorane::wordscores {
 
-// The table in the dictionary file: Mot (capitals A..Z), Cote, Litteraire (0 or 1).
+// The table in the dictionary file: a row a length (Longueur), with the listed words of that
+// length sorted end to end (Mots, capitals A..Z) and an entry byte each (Cotes).
 inline const QString Table = QStringLiteral("Cotes");
 
 enum Score : int { LiteraryOnly = 0, RareVerbForm = 1, Rare = 2, Good = 3 };
@@ -37,7 +38,18 @@ struct Entry {
 };
 
 struct Scores {
-    std::unordered_map<std::string, Entry> words; // capitals A..Z
+    std::unordered_map<std::string, Entry> words; // capitals A..Z, as the sources make them
+
+    // As a dictionary file stores them: for each length, the listed words sorted, end to
+    // end, and an entry byte each (the score in bits 0-1, literary in bit 2).
+    struct Column {
+        std::string words;
+        std::string entries;
+    };
+    Column columns[21];
+
+    // True when no word is listed either way.
+    bool empty() const;
     // A word's entry; a word not listed is good (and counted as frequent).
     Entry of(const std::string &word) const;
 };

@@ -143,7 +143,7 @@ std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const WordSourc
             lexicon->add(word);
     }
     lexicon->seal();
-    if (scores && !scores->words.empty())
+    if (scores && !scores->empty())
         lexicon->setScores([&scores](const std::string &word) { return scores->of(word).score; });
     madeFrom = source;
     scoredBy = scores;
