@@ -33,32 +33,68 @@ CrossingCheck::CrossingCheck(const runs::Board &board, const std::vector<int> &c
         if (run.cells == own)
             continue;
         Crossing crossing;
+        int met = 0;
         for (int index : run.cells) {
             const auto at = std::find(cells.begin(), cells.end(), index);
-            crossing.letterAt.push_back(at == cells.end() ? -1 : static_cast<int>(at - cells.begin()));
-            crossing.pattern += board.patternChar(index);
+            const int letter = at == cells.end() ? -1 : static_cast<int>(at - cells.begin());
+            if (letter >= 0) {
+                crossing.single = static_cast<int>(crossing.letterAt.size());
+                ++met;
+            }
+            crossing.letterAt.push_back(letter);
+            crossing.pattern += letter >= 0 ? QLatin1Char('_') : board.patternChar(index);
         }
+        if (met != 1)
+            crossing.single = -1;
         crossing.run = std::move(run);
         m_crossings.push_back(std::move(crossing));
     }
 }
 
+QString CrossingCheck::patternWith(const Crossing &crossing, const QString &word) const
+{
+    QString pattern = crossing.pattern;
+    for (qsizetype k = 0; k < pattern.size(); ++k) {
+        // The letters go in as placing the word writes them: upper-cased, none past its end.
+        const int letter = crossing.letterAt[static_cast<size_t>(k)];
+        if (letter >= 0)
+            pattern[k] = letter < word.size() ? word[letter].toUpper() : QLatin1Char('_');
+    }
+    return pattern;
+}
+
+bool CrossingCheck::fits(Crossing &crossing, const QString &word)
+{
+    if (m_letterMasks && crossing.single >= 0) {
+        const int letter = crossing.letterAt[static_cast<size_t>(crossing.single)];
+        const char16_t c = letter < word.size() ? word[letter].toUpper().unicode() : u'_';
+        if (c >= u'A' && c <= u'Z') {
+            if (!crossing.mask) {
+                std::uint32_t mask = 0;
+                QString pattern = crossing.pattern;
+                for (int k = 0; k < 26; ++k) {
+                    pattern[crossing.single] = QChar(u'A' + k);
+                    if (m_fits(pattern, crossing.run.length()))
+                        mask |= 1u << k;
+                }
+                crossing.mask = mask;
+            }
+            return (*crossing.mask >> (c - u'A')) & 1u;
+        }
+    }
+    // Any other letter, or a run met in several cells: the pattern itself is asked.
+    const QString pattern = patternWith(crossing, word);
+    auto known = crossing.answers.constFind(pattern);
+    if (known == crossing.answers.cend())
+        known = crossing.answers.insert(pattern, m_fits(pattern, crossing.run.length()));
+    return known.value();
+}
+
 std::optional<DeadEnd> CrossingCheck::check(const QString &word)
 {
-    for (Crossing &crossing : m_crossings) {
-        QString pattern = crossing.pattern;
-        for (qsizetype k = 0; k < pattern.size(); ++k) {
-            // The letters go in as placing the word writes them: upper-cased, none past its end.
-            const int letter = crossing.letterAt[static_cast<size_t>(k)];
-            if (letter >= 0)
-                pattern[k] = letter < word.size() ? word[letter].toUpper() : QLatin1Char('_');
-        }
-        auto known = crossing.answers.constFind(pattern);
-        if (known == crossing.answers.cend())
-            known = crossing.answers.insert(pattern, m_fits(pattern, crossing.run.length()));
-        if (!known.value())
-            return DeadEnd{crossing.run.name(), pattern};
-    }
+    for (Crossing &crossing : m_crossings)
+        if (!fits(crossing, word))
+            return DeadEnd{crossing.run.name(), patternWith(crossing, word)};
     return std::nullopt;
 }
 
@@ -68,6 +104,23 @@ std::vector<runs::Run> CrossingCheck::crossingRuns() const
     for (const Crossing &crossing : m_crossings)
         out.push_back(crossing.run);
     return out;
+}
+
+bool CrossingCheck::asksAsWell(const CrossingCheck &other) const
+{
+    return std::equal(m_crossings.begin(), m_crossings.end(), other.m_crossings.begin(), other.m_crossings.end(),
+                      [](const Crossing &a, const Crossing &b) {
+                          return a.run == b.run && a.pattern == b.pattern && a.letterAt == b.letterAt;
+                      });
+}
+
+QHash<int, QString> deadEnds(CrossingCheck &check, const QStringList &words)
+{
+    QHash<int, QString> found;
+    for (qsizetype row = 0; row < words.size(); ++row)
+        if (const std::optional<DeadEnd> blocked = check.check(words[row]))
+            found.insert(static_cast<int>(row), blocked->tooltip());
+    return found;
 }
 
 CrossingMarker::CrossingMarker(QObject *parent)

@@ -13,6 +13,7 @@
 #include "core/storage/DataControl.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/Status.h"
+#include "core/words/Crossings.h"
 #include "core/words/GridSearch.h"
 
 #include <QCursor>
@@ -46,6 +47,7 @@ class WindowCommands;
 } // namespace ui
 
 class GridCell;
+class GridChecking;
 class GridFilling;
 class WordListModel;
 class DictionaryAccess;
@@ -81,6 +83,8 @@ public:
     ui::WindowCommands *commands() const { return m_commands; }
     // Fills the empty cells with words (Ctrl+R and the background menu).
     GridFilling *filling() const { return m_filling; }
+    // Marks the runs at fault on the cells (Ctrl+I) and keeps the grid's report (Ctrl+B).
+    GridChecking *checking() const { return m_checking; }
     const gridsearch::RunState &selection() const { return m_session.run(); }
     EditSession &session() { return m_session; }
     WordListModel *resultList() const { return m_results; }
@@ -192,6 +196,9 @@ private:
     // Search.
     void search(int length);
     void checkCrossings();
+    // The listed words' dead ends again, when a change of the cells changed what a crossing
+    // run of the listed run holds; the list keeps its words, order and place.
+    void followList();
     void endRefusedRun();
     void showSelectedCells();
 
@@ -222,6 +229,7 @@ private:
     std::optional<GridSize> m_size; // as the file or the size dialog gives it; the labels show it
     ui::WindowCommands *m_commands = nullptr;
     GridFilling *m_filling = nullptr;
+    GridChecking *m_checking = nullptr;
     WordListModel *m_results = nullptr;
     WordListModel *m_previousResults = nullptr;
     WordListModel *m_selectedCells = nullptr;
@@ -232,6 +240,11 @@ private:
     std::unique_ptr<gridlock::GridLock> m_lock;
     QStringList m_storedCells; // the Cases records as this window last read or wrote them
     crossings::CrossingMarker *m_crossingMarker = nullptr;
+    // What the result list's dead ends were last found for: the run's cells, its words and
+    // the crossing runs as they stood.
+    std::vector<int> m_listedCells;
+    QStringList m_listedWords;
+    std::optional<crossings::CrossingCheck> m_listCheck;
 };
 
 } // namespace vorane
