@@ -408,7 +408,7 @@ void ExportTests::backgroundMenuOnlyOutsideTheControls()
         QStringList keys;
         for (const QAction *action : commands->actions())
             keys << (action->isSeparator() ? QStringLiteral("|") : action->shortcut().toString());
-        QCOMPARE(keys, (QStringList{"Ctrl+Shift+P", "Ctrl+Shift+G", "Ctrl+Shift+S", "|", "Ctrl+R", "Ctrl+Shift+R"}));
+        QCOMPARE(keys, (QStringList{"Ctrl+Shift+P", "Ctrl+Shift+G", "Ctrl+Shift+S", "|", "Ctrl+R", "Ctrl+Shift+R", "|", "Ctrl+I", "Ctrl+B"}));
     }
 }
 

@@ -30,6 +30,7 @@ GridChecking::GridChecking(QWidget *window, EditSession &session, ui::WindowComm
     , m_window(window)
     , m_session(session)
     , m_markCell(std::move(markCell))
+    , m_source(std::move(source))
     , m_markRun(std::move(markRun))
 {
     m_marksShown = settings().value(MarksKey, true).toBool();
@@ -42,13 +43,6 @@ GridChecking::GridChecking(QWidget *window, EditSession &session, ui::WindowComm
     reportAction = commands.add(QStringLiteral("Bilan de la grille"), QKeySequence(Qt::CTRL | Qt::Key_B), [this] { showReport(); });
     reportAction->setObjectName(QStringLiteral("reportAction"));
 
-    // The words arrive in the background; until then no run is at fault.
-    source([this, guard = QPointer<GridChecking>(this)](std::shared_ptr<const WordSource> words) {
-        if (!guard || !words)
-            return;
-        m_check.setFits(crossings::sourceFits(std::move(words)));
-        refresh();
-    });
 }
 
 GridChecking::~GridChecking() = default;
@@ -68,8 +62,19 @@ void GridChecking::cellsChanged(const std::vector<int> &cells)
 
 void GridChecking::refresh()
 {
-    if (!m_check.active())
+    if (!m_check.active()) {
+        // The words arrive in the background; until then no run is at fault.
+        if (m_waiting)
+            return;
+        m_waiting = true;
+        m_source([this, guard = QPointer<GridChecking>(this)](std::shared_ptr<const WordSource> words) {
+            if (!guard || !words)
+                return;
+            m_check.setFits(crossings::sourceFits(std::move(words)));
+            refresh();
+        });
         return;
+    }
     std::vector<int> redraw = m_check.clear();
     m_check.reset(board());
     for (int index = 1; index <= cellindex::Count; ++index)

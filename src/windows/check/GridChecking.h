@@ -46,7 +46,7 @@ public:
 
     // After a change of the cells.
     void cellsChanged(const std::vector<int> &cells);
-    // The whole grid afresh, as when its size is known.
+    // The whole grid afresh, as when its size is known; the first call asks for the words.
     void refresh();
 
     bool marksShown() const { return m_marksShown; }
@@ -66,6 +66,8 @@ private:
     QWidget *m_window;
     EditSession &m_session;
     MarkCell m_markCell;
+    SourceWait m_source;
+    bool m_waiting = false; // the words were asked for
     MarkRun m_markRun;
     gridcheck::LiveCheck m_check;
     bool m_marksShown = true;

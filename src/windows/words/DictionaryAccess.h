@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -33,6 +34,9 @@ public:
     void open();
     // Runs `use` with the dictionary: at once when it is there, else when it arrives.
     void whenReady(Use use);
+    // Runs `use` with the dictionary once it is there, null when it cannot be read, without
+    // a word to the user and without the waiting pointer: for what follows the grid unasked.
+    void whenLoaded(Use use);
     // True while a need waits for the dictionary.
     bool waiting() const { return static_cast<bool>(m_waiting); }
 
@@ -48,6 +52,7 @@ private:
     Status m_status;
     bool m_reported = false;
     Use m_waiting;
+    std::vector<Use> m_quiet; // what whenLoaded() keeps until the load ends
 };
 
 } // namespace vorane
