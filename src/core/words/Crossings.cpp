@@ -63,24 +63,29 @@ QString CrossingCheck::patternWith(const Crossing &crossing, const QString &word
     return pattern;
 }
 
+int CrossingCheck::maskedLetter(const Crossing &crossing, const QString &word) const
+{
+    if (!m_letterMasks || crossing.single < 0)
+        return -1;
+    const int letter = crossing.letterAt[static_cast<size_t>(crossing.single)];
+    const char16_t c = letter < word.size() ? word[letter].toUpper().unicode() : u'_';
+    return c >= u'A' && c <= u'Z' ? c - u'A' : -1;
+}
+
 bool CrossingCheck::fits(Crossing &crossing, const QString &word)
 {
-    if (m_letterMasks && crossing.single >= 0) {
-        const int letter = crossing.letterAt[static_cast<size_t>(crossing.single)];
-        const char16_t c = letter < word.size() ? word[letter].toUpper().unicode() : u'_';
-        if (c >= u'A' && c <= u'Z') {
-            if (!crossing.mask) {
-                std::uint32_t mask = 0;
-                QString pattern = crossing.pattern;
-                for (int k = 0; k < 26; ++k) {
-                    pattern[crossing.single] = QChar(u'A' + k);
-                    if (m_fits(pattern, crossing.run.length()))
-                        mask |= 1u << k;
-                }
-                crossing.mask = mask;
+    if (const int c = maskedLetter(crossing, word); c >= 0) {
+        if (!crossing.mask) {
+            std::uint32_t mask = 0;
+            QString pattern = crossing.pattern;
+            for (int k = 0; k < 26; ++k) {
+                pattern[crossing.single] = QChar(u'A' + k);
+                if (m_fits(pattern, crossing.run.length()))
+                    mask |= 1u << k;
             }
-            return (*crossing.mask >> (c - u'A')) & 1u;
+            crossing.mask = mask;
         }
+        return (*crossing.mask >> c) & 1u;
     }
     // Any other letter, or a run met in several cells: the pattern itself is asked.
     const QString pattern = patternWith(crossing, word);
@@ -96,6 +101,23 @@ std::optional<DeadEnd> CrossingCheck::check(const QString &word)
         if (!fits(crossing, word))
             return DeadEnd{crossing.run.name(), patternWith(crossing, word)};
     return std::nullopt;
+}
+
+QString CrossingCheck::tooltip(const QString &word)
+{
+    for (Crossing &crossing : m_crossings) {
+        if (fits(crossing, word))
+            continue;
+        const int letter = maskedLetter(crossing, word);
+        if (letter < 0)
+            return DeadEnd{crossing.run.name(), patternWith(crossing, word)}.tooltip();
+        // A letter A..Z of a run met in one cell: its tooltip depends on the letter alone.
+        QString &known = crossing.tooltips[static_cast<size_t>(letter)];
+        if (known.isEmpty())
+            known = DeadEnd{crossing.run.name(), patternWith(crossing, word)}.tooltip();
+        return known;
+    }
+    return {};
 }
 
 std::vector<runs::Run> CrossingCheck::crossingRuns() const
@@ -118,8 +140,8 @@ QHash<int, QString> deadEnds(CrossingCheck &check, const QStringList &words)
 {
     QHash<int, QString> found;
     for (qsizetype row = 0; row < words.size(); ++row)
-        if (const std::optional<DeadEnd> blocked = check.check(words[row]))
-            found.insert(static_cast<int>(row), blocked->tooltip());
+        if (QString why = check.tooltip(words[row]); !why.isEmpty())
+            found.insert(static_cast<int>(row), std::move(why));
     return found;
 }
 

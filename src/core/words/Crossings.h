@@ -25,6 +25,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -57,6 +58,9 @@ public:
 
     // Nothing when every crossing run keeps a fitting word.
     std::optional<DeadEnd> check(const QString &word);
+    // The dead end's tooltip, as check() would give it; empty when there is none. A run
+    // met in one cell keeps its tooltip for each letter, so a long list builds few texts.
+    QString tooltip(const QString &word);
 
     // The runs checked, in the order they are asked about.
     std::vector<runs::Run> crossingRuns() const;
@@ -75,9 +79,13 @@ private:
         std::vector<int> letterAt;    // per cell of the run: the word's letter number, or -1
         int single = -1;              // the one cell of the run the word writes into, or -1
         std::optional<std::uint32_t> mask; // for `single`: bit c set when letter 'A' + c leaves a word
+        std::array<QString, 26> tooltips;  // for `single`: the tooltip of each letter ruled out, once made
         QHash<QString, bool> answers; // pattern -> fits
     };
     bool fits(Crossing &crossing, const QString &word);
+    // The letter (0 = A) a word puts in the one cell where the run is met, when the masks
+    // answer for it; -1 otherwise.
+    int maskedLetter(const Crossing &crossing, const QString &word) const;
     QString patternWith(const Crossing &crossing, const QString &word) const;
 
     std::vector<Crossing> m_crossings;
