@@ -30,8 +30,8 @@ QString figures(const gridcheck::Report &r)
                        .arg(r.cells)
                        .arg(r.blacks)
                        .arg(french.toString(r.blackPercent(), 'f', 1));
-    text += QStringLiteral("<table cellspacing=0 cellpadding=2>"
-                           "<tr><th></th><th align=right>Horizontal</th><th align=right>Vertical</th><th align=right>Total</th></tr>");
+    text += QStringLiteral("<table cellspacing=0 cellpadding=3>"
+                           "<tr><th></th><th align=right>&nbsp;Horizontal</th><th align=right>&nbsp;Vertical</th><th align=right>&nbsp;Total</th></tr>");
     text += row(QStringLiteral("Mots de 3 cases et plus"), r.words);
     text += row(QStringLiteral("&nbsp;&nbsp;complets"), r.complete);
     text += row(QStringLiteral("&nbsp;&nbsp;ouverts"), r.open);
