@@ -68,31 +68,47 @@ int CrossingCheck::maskedLetter(const Crossing &crossing, const QString &word) c
     if (!m_letterMasks || crossing.single < 0)
         return -1;
     const int letter = crossing.letterAt[static_cast<size_t>(crossing.single)];
-    const char16_t c = letter < word.size() ? word[letter].toUpper().unicode() : u'_';
+    if (letter >= word.size())
+        return -1;
+    // Upper-cased as placing the word writes it; plain letters without the case tables.
+    char16_t c = word[letter].unicode();
+    if (c >= u'a' && c <= u'z')
+        c = static_cast<char16_t>(c - (u'a' - u'A'));
+    else if (c > 0x7f)
+        c = word[letter].toUpper().unicode();
     return c >= u'A' && c <= u'Z' ? c - u'A' : -1;
 }
 
-bool CrossingCheck::fits(Crossing &crossing, const QString &word)
+std::uint32_t CrossingCheck::maskOf(Crossing &crossing)
 {
-    if (const int c = maskedLetter(crossing, word); c >= 0) {
-        if (!crossing.mask) {
-            std::uint32_t mask = 0;
-            QString pattern = crossing.pattern;
-            for (int k = 0; k < 26; ++k) {
-                pattern[crossing.single] = QChar(u'A' + k);
-                if (m_fits(pattern, crossing.run.length()))
-                    mask |= 1u << k;
-            }
-            crossing.mask = mask;
+    if (!crossing.mask) {
+        std::uint32_t mask = 0;
+        QString pattern = crossing.pattern;
+        for (int k = 0; k < 26; ++k) {
+            pattern[crossing.single] = QChar(u'A' + k);
+            if (m_fits(pattern, crossing.run.length()))
+                mask |= 1u << k;
         }
-        return (*crossing.mask >> c) & 1u;
+        crossing.mask = mask;
     }
-    // Any other letter, or a run met in several cells: the pattern itself is asked.
+    return *crossing.mask;
+}
+
+bool CrossingCheck::fitsAsPattern(Crossing &crossing, const QString &word)
+{
     const QString pattern = patternWith(crossing, word);
     auto known = crossing.answers.constFind(pattern);
     if (known == crossing.answers.cend())
         known = crossing.answers.insert(pattern, m_fits(pattern, crossing.run.length()));
     return known.value();
+}
+
+bool CrossingCheck::fits(Crossing &crossing, const QString &word)
+{
+    if (const int c = maskedLetter(crossing, word); c >= 0)
+        return (maskOf(crossing) >> c) & 1u;
+    // Any other letter, or a run met in several cells: the pattern itself is asked.
+    return fitsAsPattern(crossing, word);
 }
 
 std::optional<DeadEnd> CrossingCheck::check(const QString &word)
@@ -106,11 +122,14 @@ std::optional<DeadEnd> CrossingCheck::check(const QString &word)
 QString CrossingCheck::tooltip(const QString &word)
 {
     for (Crossing &crossing : m_crossings) {
-        if (fits(crossing, word))
-            continue;
         const int letter = maskedLetter(crossing, word);
-        if (letter < 0)
+        if (letter < 0) {
+            if (fitsAsPattern(crossing, word))
+                continue;
             return DeadEnd{crossing.run.name(), patternWith(crossing, word)}.tooltip();
+        }
+        if ((maskOf(crossing) >> letter) & 1u)
+            continue;
         // A letter A..Z of a run met in one cell: its tooltip depends on the letter alone.
         QString &known = crossing.tooltips[static_cast<size_t>(letter)];
         if (known.isEmpty())

@@ -83,6 +83,9 @@ private:
         QHash<QString, bool> answers; // pattern -> fits
     };
     bool fits(Crossing &crossing, const QString &word);
+    bool fitsAsPattern(Crossing &crossing, const QString &word);
+    // The letters that may stand in the one cell where the run is met, asked once.
+    std::uint32_t maskOf(Crossing &crossing);
     // The letter (0 = A) a word puts in the one cell where the run is met, when the masks
     // answer for it; -1 otherwise.
     int maskedLetter(const Crossing &crossing, const QString &word) const;
