@@ -188,6 +188,14 @@ void CheckTests::marksAreNeverPrintedNorSaved()
                 ++red;
         }
     QCOMPARE(red, 0);
+    // Nor a word of a tooltip among the page's text.
+    const test::PdfPage text = test::readPdf(pdf);
+    QVERIFY2(text.error.isEmpty(), qPrintable(text.error));
+    QStringList words;
+    for (const test::PdfWord &word : text.words)
+        words << word.text;
+    QVERIFY(words.contains(QStringLiteral("X")));
+    QVERIFY(!words.join(QLatin1Char(' ')).contains(QStringLiteral("Impasse")));
     ui::OneShot::advance(1500);
     QCOMPARE(window->Text2[1]->fault(), Fault::Impasse);
 }
