@@ -28,6 +28,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -41,6 +43,15 @@ namespace {
 double milliseconds(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+// The thread's own CPU time in microseconds: what a keystroke costs without the time the
+// system gave other processes meanwhile.
+double cpuMicroseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
 }
 
 double median(std::vector<double> v)
@@ -205,7 +216,7 @@ runs::Board seededGrid(const Dictionary &dictionary, QRandomGenerator &random)
 void keystrokeTable(const Dictionary &dictionary, const crossings::AnyFits &fits)
 {
     QRandomGenerator random(20261214);
-    std::vector<double> incremental, afresh, loaded, reading;
+    std::vector<double> incremental, incrementalCpu, afresh, loaded, reading;
     int questions = 0, strokes = 0, faults = 0;
     for (int grid = 0; grid < 8; ++grid) {
         runs::Board board = seededGrid(dictionary, random);
@@ -230,7 +241,9 @@ void keystrokeTable(const Dictionary &dictionary, const crossings::AnyFits &fits
             model.setText(cell, board.text[cell - 1]);
             // What the window does: the cells read into a board, the touched runs asked again.
             start = Clock::now();
+            const double cpu = cpuMicroseconds();
             check.update(runs::Board::of(model, cellindex::Rows, cellindex::Columns), {cell});
+            incrementalCpu.push_back(cpuMicroseconds() - cpu);
             incremental.push_back(milliseconds(Clock::now() - start) * 1000);
             ++strokes;
             if (stroke % 10 == 0) {
@@ -250,14 +263,17 @@ void keystrokeTable(const Dictionary &dictionary, const crossings::AnyFits &fits
     std::printf("| check | questions | median | 99th percentile | worst |\n|---|---:|---:|---:|---:|\n");
     std::printf("| a keystroke: the runs it touches | %.1f a keystroke | %.1f | %.1f | %.1f |\n", double(questions) / strokes,
                 median(incremental), percentile99(incremental), worst(incremental));
+    std::printf("| the same, in the thread's CPU time | | %.1f | %.1f | %.1f |\n", median(incrementalCpu), percentile99(incrementalCpu),
+                worst(incrementalCpu));
     std::printf("| baseline: the whole grid afresh | every run | %.1f | %.1f | %.1f |\n", median(afresh), percentile99(afresh), worst(afresh));
     std::printf("| the grid loaded: every run, no answer kept | every run | %.1f | %.1f | %.1f |\n", median(loaded), percentile99(loaded),
                 worst(loaded));
     std::printf("| of which, in each: reading the cells into a board | none | %.1f | %.1f | %.1f |\n", median(reading),
                 percentile99(reading), worst(reading));
     std::printf("\n(%d runs at fault on the 8 grids at the end.)\n", faults);
-    std::printf("Target: a keystroke's check at most 1 ms: %s (worst %.1f us)\n", worst(incremental) <= 1000 ? "met" : "NOT met",
-                worst(incremental));
+    std::printf("Target: a keystroke's check at most 1 ms: %s by the clock (worst %.1f us), %s in CPU time (worst %.1f us)\n",
+                worst(incremental) <= 1000 ? "met" : "NOT met", worst(incremental), worst(incrementalCpu) <= 1000 ? "met" : "NOT met",
+                worst(incrementalCpu));
 }
 
 } // namespace
