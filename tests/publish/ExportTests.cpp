@@ -405,11 +405,12 @@ void ExportTests::backgroundMenuOnlyOutsideTheControls()
     QCOMPARE(commands->isVisible(), menu);
     if (menu) {
         // The three exports, then the two fills and the every-word switch, then the author's
-        // words, each in their own group.
+        // words, then the grid's check and its report, each in their own group.
         QStringList keys;
         for (const QAction *action : commands->actions())
             keys << (action->isSeparator() ? QStringLiteral("|") : action->shortcut().toString());
-        QCOMPARE(keys, (QStringList{"Ctrl+Shift+P", "Ctrl+Shift+G", "Ctrl+Shift+S", "|", "Ctrl+R", "Ctrl+Shift+R", "", "|", "Ctrl+M", ""}));
+        QCOMPARE(keys, (QStringList{"Ctrl+Shift+P", "Ctrl+Shift+G", "Ctrl+Shift+S", "|", "Ctrl+R", "Ctrl+Shift+R", "", "|",
+                                    "Ctrl+M", "", "|", "Ctrl+I", "Ctrl+B"}));
     }
 }
 

@@ -84,6 +84,9 @@ private slots:
     void boardKeepsASweptBlackSquareBlack();
     void deadEnds_data();
     void deadEnds();
+    void wholeListAtOnce();
+    void asksAsWell_data();
+    void asksAsWell();
     void longestCrossingIsChecked_data();
     void longestCrossingIsChecked();
     void dictionaryAnswers_data();
@@ -196,12 +199,56 @@ void CrossingsTests::deadEnds()
     QFETCH(QList<int>, cells);
     QFETCH(QString, word);
     QFETCH(QString, tooltip);
-    crossings::CrossingCheck check(crossingBoard(b1), std::vector<int>(cells.begin(), cells.end()), fixtureFits());
-    const std::optional<crossings::DeadEnd> blocked = check.check(word);
-    QCOMPARE(blocked ? blocked->tooltip() : QString(), tooltip);
-    // The answer kept for a pattern is the one asked.
-    const std::optional<crossings::DeadEnd> again = check.check(word);
-    QCOMPARE(again ? again->tooltip() : QString(), tooltip);
+    // The letters of a crossing cell asked all at once, or each pattern on its own: the same answers.
+    for (bool masks : {true, false}) {
+        crossings::CrossingCheck check(crossingBoard(b1), std::vector<int>(cells.begin(), cells.end()), fixtureFits());
+        check.setLetterMasks(masks);
+        const std::optional<crossings::DeadEnd> blocked = check.check(word);
+        QCOMPARE(blocked ? blocked->tooltip() : QString(), tooltip);
+        // The answer kept for a pattern is the one asked.
+        const std::optional<crossings::DeadEnd> again = check.check(word);
+        QCOMPARE(again ? again->tooltip() : QString(), tooltip);
+    }
+}
+
+void CrossingsTests::wholeListAtOnce()
+{
+    int questions = 0;
+    const crossings::AnyFits counted = [&](const QString &pattern, int length) {
+        ++questions;
+        return fixtureFits()(pattern, length);
+    };
+    crossings::CrossingCheck check(crossingBoard(""), {26, 27, 28}, counted);
+    const QHash<int, QString> found = crossings::deadEnds(check, {"ABC", "aXe", "AIL", "ZZZ", "AB"});
+    QCOMPARE(found, (QHash<int, QString>{{0, "Impasse : colonne B, _BL, aucun mot"},
+                                         {1, "Impasse : colonne B, _XL, aucun mot"},
+                                         {3, "Impasse : colonne A, _Z_, aucun mot"},
+                                         {4, "Impasse : colonne B, _BL, aucun mot"}}));
+    // 26 letters for each of the two crossing runs asked, whatever the list's length.
+    QCOMPARE(questions, 52);
+    crossings::deadEnds(check, {"SOS", "EAU", "CAB"});
+    QCOMPARE(questions, 52);
+}
+
+void CrossingsTests::asksAsWell_data()
+{
+    QTest::addColumn<QString>("b1");
+    QTest::addColumn<QString>("a2");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("nothing changed") << "" << "A" << true;
+    QTest::newRow("a letter in the marked run: the word's own cell") << "" << "Z" << true;
+    QTest::newRow("a letter in a crossing run") << "X" << "A" << false;
+}
+
+void CrossingsTests::asksAsWell()
+{
+    QFETCH(QString, b1);
+    QFETCH(QString, a2);
+    QFETCH(bool, same);
+    const crossings::CrossingCheck before(crossingBoard(""), {26, 27, 28}, fixtureFits());
+    runs::Board after = crossingBoard(b1);
+    after.text[26 - 1] = a2;
+    QCOMPARE(crossings::CrossingCheck(after, {26, 27, 28}, fixtureFits()).asksAsWell(before), same);
 }
 
 // A word down column A, rows 1 to 3, crosses three rows as wide as the grid: checked up to

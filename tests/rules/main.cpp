@@ -8,13 +8,14 @@ int runGlobalsTests(int argc, char **argv);
 int runCrossingsTests(int argc, char **argv);
 int runCellUndoTests(int argc, char **argv);
 int runEditSessionTests(int argc, char **argv);
+int runGridCheckTests(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int failed = 0;
     for (auto run : {runGridModelTests, runGridSearchTests, runDefinitionsTests, runGlobalsTests, runCrossingsTests,
-                     runCellUndoTests, runEditSessionTests})
+                     runCellUndoTests, runEditSessionTests, runGridCheckTests})
         failed += run(argc, argv) != 0 ? 1 : 0;
     return failed;
 }

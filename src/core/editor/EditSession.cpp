@@ -38,6 +38,12 @@ void EditSession::load(const QStringList &records)
 {
     m_grid.loadRecords(records);
     clearHistory();
+    if (onCellsChanged) {
+        std::vector<int> all(cellindex::Count);
+        for (int i = 1; i <= cellindex::Count; ++i)
+            all[i - 1] = i;
+        onCellsChanged(all);
+    }
 }
 
 bool EditSession::pickTool(Tool tool)
@@ -105,6 +111,7 @@ bool EditSession::apply(const std::function<void(GridModel &)> &change, std::vec
     cellundo::Step step = cellundo::difference(before, m_grid);
     if (step.empty())
         return false;
+    cellsChanged(step);
     push(std::move(step), std::move(wordRun));
     setModified(true);
     return true;
@@ -173,6 +180,7 @@ void EditSession::undo()
         return;
     --m_done;
     cellundo::restoreBefore(m_grid, m_steps[m_done].step);
+    cellsChanged(m_steps[m_done].step);
     setModified(true);
     historyChanged();
 }
@@ -182,6 +190,7 @@ void EditSession::redo()
     if (!canRedo())
         return;
     cellundo::restoreAfter(m_grid, m_steps[m_done].step);
+    cellsChanged(m_steps[m_done].step);
     ++m_done;
     setModified(true);
     historyChanged();
@@ -204,6 +213,17 @@ void EditSession::setModified(bool modified)
     m_modified = flag;
     if (onModifiedChanged)
         onModifiedChanged();
+}
+
+void EditSession::cellsChanged(const cellundo::Step &step)
+{
+    if (!onCellsChanged)
+        return;
+    std::vector<int> cells;
+    cells.reserve(step.changes.size());
+    for (const cellundo::Change &change : step.changes)
+        cells.push_back(change.index);
+    onCellsChanged(cells);
 }
 
 void EditSession::historyChanged()

@@ -108,6 +108,9 @@ public:
     // What the owner is told: a cell to show again, the changed flag set or cleared by
     // the session, the history's undo or redo becoming possible or not.
     std::function<void(int index)> onCellChanged;
+    // Once a change of the grid is done (a step taken, undone or redone, the cells loaded):
+    // the cells whose text or kind it changed, so that what is read from them can follow.
+    std::function<void(const std::vector<int> &cells)> onCellsChanged;
     std::function<void()> onModifiedChanged;
     std::function<void()> onHistoryChanged;
 
@@ -118,6 +121,7 @@ private:
     };
     void push(cellundo::Step step, std::vector<int> wordRun);
     void historyChanged();
+    void cellsChanged(const cellundo::Step &step);
 
     GridModel m_grid;
     ToolState m_tools;

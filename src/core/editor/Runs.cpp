@@ -73,4 +73,41 @@ std::vector<Run> runsThrough(const Board &board, const std::vector<int> &cells, 
     return found;
 }
 
+std::vector<Span> spans(int rows, int columns, const std::function<bool(int row, int column)> &open)
+{
+    std::vector<Span> found;
+    // Across along each row, then down along each column: a line ends at a closed cell or
+    // at the border.
+    for (Direction direction : {Direction::Across, Direction::Down}) {
+        const bool across = direction == Direction::Across;
+        const int lines = across ? rows : columns;
+        const int along = across ? columns : rows;
+        for (int line = 1; line <= lines; ++line) {
+            int start = 1;
+            for (int k = 1; k <= along + 1; ++k) {
+                if (k <= along && (across ? open(line, k) : open(k, line)))
+                    continue;
+                if (k > start)
+                    found.push_back(across ? Span{direction, line, start, k - start} : Span{direction, start, line, k - start});
+                start = k + 1;
+            }
+        }
+    }
+    return found;
+}
+
+std::vector<Run> gridRuns(const Board &board)
+{
+    std::vector<Run> found;
+    for (const Span &span : spans(board.rows, board.columns, [&](int row, int column) { return board.open(cellindex::of(row, column)); })) {
+        Run run{span.direction, {}};
+        run.cells.reserve(static_cast<size_t>(span.length));
+        for (int k = 0; k < span.length; ++k)
+            run.cells.push_back(span.direction == Direction::Across ? cellindex::of(span.row, span.column + k)
+                                                                      : cellindex::of(span.row + k, span.column));
+        found.push_back(std::move(run));
+    }
+    return found;
+}
+
 } // namespace vorane::runs

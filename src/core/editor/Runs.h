@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace vorane::runs {
@@ -47,6 +48,23 @@ struct Run {
 // The maximal run through a cell in one direction; no cells when the cell is black or
 // outside the used grid. A single cell between two black squares is a run of 1.
 Run runThrough(const Board &board, int index, Direction direction);
+
+// One line of open cells of a grid, by its first cell (row and column from 1) and its length.
+struct Span {
+    Direction direction = Direction::Across;
+    int row = 1;
+    int column = 1;
+    int length = 0;
+};
+
+// The runs of a grid of rows x columns whose cell (row, column) can hold a letter when
+// `open` says so: every maximal line of open cells, a single cell included, across row by
+// row from the top, then down column by column from the left. Whoever counts words takes
+// the lengths it needs (3 to 20 for words, 1 and 2 for the cells no word crosses).
+std::vector<Span> spans(int rows, int columns, const std::function<bool(int row, int column)> &open);
+
+// The runs of the used grid, as spans() orders them, with their cells.
+std::vector<Run> gridRuns(const Board &board);
 
 // The distinct runs of minLength..maxLength cells through any of the given cells, in the
 // order of the cells, the across run of a cell before its down run.

@@ -7,8 +7,11 @@
 // cell. The word source is asked whether at least one word fits that pattern; a run with
 // no open cell must itself be a word. The first run left with no fitting word makes the
 // word a dead end. Most crossing runs meet the marked cells once, so a run sees at most
-// 26 different patterns over a whole list: every answer is kept, and a list of
-// thousands of words costs a few dozen dictionary questions per crossing run.
+// 26 different patterns over a whole list: the first word that needs such a run asks
+// the 26 questions at once, one for each letter at the crossing cell, and keeps the
+// answers as a 26-bit mask of the letters that may stand there; each word is then one
+// bit test per crossing run. A run met in several cells (a part of a line was marked)
+// keeps its answers by pattern instead.
 //
 // CrossingMarker runs the check in short slices on the event loop, so the list shows at
 // once and its marks follow; starting another check abandons the one under way.
@@ -22,6 +25,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -53,21 +58,46 @@ public:
 
     // Nothing when every crossing run keeps a fitting word.
     std::optional<DeadEnd> check(const QString &word);
+    // The dead end's tooltip, as check() would give it; empty when there is none. A run
+    // met in one cell keeps its tooltip for each letter, so a long list builds few texts.
+    QString tooltip(const QString &word);
 
     // The runs checked, in the order they are asked about.
     std::vector<runs::Run> crossingRuns() const;
+    // Whether both checks ask the same: the same crossing runs holding the same letters
+    // outside the marked cells (what the marked cells hold is the listed word's, not theirs).
+    bool asksAsWell(const CrossingCheck &other) const;
+
+    // Asks the 26 letters of a crossing cell at once (the default); off, every pattern is
+    // asked and kept on its own, as a word needs it.
+    void setLetterMasks(bool on) { m_letterMasks = on; }
 
 private:
     struct Crossing {
         runs::Run run;
-        QString pattern;              // the run as the grid holds it
+        QString pattern;              // the run as the grid holds it, "_" where the word goes
         std::vector<int> letterAt;    // per cell of the run: the word's letter number, or -1
+        int single = -1;              // the one cell of the run the word writes into, or -1
+        std::optional<std::uint32_t> mask; // for `single`: bit c set when letter 'A' + c leaves a word
+        std::array<QString, 26> tooltips;  // for `single`: the tooltip of each letter ruled out, once made
         QHash<QString, bool> answers; // pattern -> fits
     };
+    bool fits(Crossing &crossing, const QString &word);
+    bool fitsAsPattern(Crossing &crossing, const QString &word);
+    // The letters that may stand in the one cell where the run is met, asked once.
+    std::uint32_t maskOf(Crossing &crossing);
+    // The letter (0 = A) a word puts in the one cell where the run is met, when the masks
+    // answer for it; -1 otherwise.
+    int maskedLetter(const Crossing &crossing, const QString &word) const;
+    QString patternWith(const Crossing &crossing, const QString &word) const;
 
     std::vector<Crossing> m_crossings;
     AnyFits m_fits;
+    bool m_letterMasks = true;
 };
+
+// Every dead end of a list at once: the row of each word that is one, and its tooltip.
+QHash<int, QString> deadEnds(CrossingCheck &check, const QStringList &words);
 
 // Checks a whole list in slices on the event loop and reports its dead ends by row.
 class CrossingMarker : public QObject {

@@ -1,5 +1,6 @@
 #include "core/words/Filler.h"
 
+#include "core/editor/Runs.h"
 #include "core/storage/WordScores.h"
 #include "core/words/WordSource.h"
 
@@ -161,29 +162,16 @@ bool isBlack(char c) { return c == '#'; }
 bool isEmpty(char c) { return c == '.'; }
 bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-// Every run of 3 to 20 cells, across then down.
+// Every run of 3 to 20 cells, across then down, as the grid's runs are counted everywhere.
 std::vector<Run> wordRuns(const Grid &grid)
 {
-    std::vector<Run> runs;
-    auto scan = [&](Direction direction, int lines, int along) {
-        for (int line = 0; line < lines; ++line) {
-            int start = 0;
-            for (int k = 0; k <= along; ++k) {
-                const bool open = k < along && !isBlack(direction == Direction::Across ? grid.at(line, k) : grid.at(k, line));
-                if (open)
-                    continue;
-                const int length = k - start;
-                if (length >= Lexicon::MinLength && length <= Lexicon::MaxLength) {
-                    Run run{direction, direction == Direction::Across ? line : start, direction == Direction::Across ? start : line, length};
-                    runs.push_back(run);
-                }
-                start = k + 1;
-            }
-        }
-    };
-    scan(Direction::Across, grid.rows, grid.columns);
-    scan(Direction::Down, grid.columns, grid.rows);
-    return runs;
+    const auto open = [&](int row, int column) { return !isBlack(grid.at(row - 1, column - 1)); };
+    std::vector<Run> found;
+    for (const runs::Span &span : runs::spans(grid.rows, grid.columns, open))
+        if (span.length >= Lexicon::MinLength && span.length <= Lexicon::MaxLength)
+            found.push_back({span.direction == runs::Direction::Across ? Direction::Across : Direction::Down, span.row - 1,
+                             span.column - 1, span.length});
+    return found;
 }
 
 int cellOf(const Grid &grid, const Run &run, int k)

@@ -17,6 +17,7 @@
 #include "windows/editor/GridCell.h"
 #include "windows/editor/ResultListView.h"
 #include "windows/HandOver.h"
+#include "windows/check/GridChecking.h"
 #include "windows/fill/GridFilling.h"
 #include "windows/publish/GridPublishing.h"
 #include "windows/words/DictionaryAccess.h"
@@ -101,7 +102,23 @@ frmVorane::frmVorane()
                                   [this] { return m_dictionary ? m_dictionary->words() : std::shared_ptr<const WordSource>(); });
     ownwordsactions::giveDropMenu(this, List1, m_results);
 
+    m_checking = new GridChecking(
+        this, m_session, *m_commands,
+        [this](auto use) {
+            if (m_dictionary)
+                m_dictionary->whenLoaded([use](const std::shared_ptr<const Dictionary> &dictionary) { use(dictionary); });
+        },
+        [this](int index, gridcheck::Fault fault, const QString &why) { Text2[index]->showFault(fault, why); },
+        [this](const runs::Run &run) {
+            if (!run.cells.empty())
+                searchRunThrough(run.cells.front(), run.direction);
+        });
+
     m_session.onCellChanged = [this](int index) { Text2[index]->showCell(m_session.grid().cell(index)); };
+    m_session.onCellsChanged = [this](const std::vector<int> &cells) {
+        m_checking->cellsChanged(cells);
+        followList();
+    };
 
     // Coming back from another window of the program counts as an activation; coming
     // back from another application, or from a message box, does not.
@@ -421,6 +438,8 @@ void frmVorane::layoutStep()
     m_comingFromOurWindow = false;
     handover::gridWindowTakesOver([this] { ui::centre(this); });
     setCursor(pointer("iccrayon.ico"));
+    // The size is known: the runs can be checked.
+    m_checking->refresh();
 }
 
 void frmVorane::activationStep()

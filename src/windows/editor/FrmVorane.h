@@ -13,6 +13,7 @@
 #include "core/storage/DataControl.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/Status.h"
+#include "core/words/Crossings.h"
 #include "core/words/GridSearch.h"
 
 #include <QCursor>
@@ -46,6 +47,7 @@ class WindowCommands;
 } // namespace ui
 
 class GridCell;
+class GridChecking;
 class GridFilling;
 class GridOwnWords;
 class WordListModel;
@@ -84,6 +86,8 @@ public:
     GridFilling *filling() const { return m_filling; }
     // Adds the marked run's word to the author's words (Ctrl+M and the background menu).
     GridOwnWords *ownWords() const { return m_ownWords; }
+    // Marks the runs at fault on the cells (Ctrl+I) and keeps the grid's report (Ctrl+B).
+    GridChecking *checking() const { return m_checking; }
     const gridsearch::RunState &selection() const { return m_session.run(); }
     EditSession &session() { return m_session; }
     WordListModel *resultList() const { return m_results; }
@@ -197,6 +201,9 @@ private:
     // Search.
     void search(int length);
     void checkCrossings();
+    // The listed words' dead ends again, when a change of the cells changed what a crossing
+    // run of the listed run holds; the list keeps its words, order and place.
+    void followList();
     void endRefusedRun();
     void showSelectedCells();
 
@@ -228,6 +235,7 @@ private:
     ui::WindowCommands *m_commands = nullptr;
     GridFilling *m_filling = nullptr;
     GridOwnWords *m_ownWords = nullptr;
+    GridChecking *m_checking = nullptr;
     WordListModel *m_results = nullptr;
     WordListModel *m_previousResults = nullptr;
     WordListModel *m_selectedCells = nullptr;
@@ -238,6 +246,11 @@ private:
     std::unique_ptr<gridlock::GridLock> m_lock;
     QStringList m_storedCells; // the Cases records as this window last read or wrote them
     crossings::CrossingMarker *m_crossingMarker = nullptr;
+    // What the result list's dead ends were last found for: the run's cells, its words and
+    // the crossing runs as they stood.
+    std::vector<int> m_listedCells;
+    QStringList m_listedWords;
+    std::optional<crossings::CrossingCheck> m_listCheck;
 };
 
 } // namespace vorane

@@ -10,6 +10,7 @@
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 #include "windows/editor/GridCell.h"
+#include "windows/editor/ResultListView.h"
 #include "windows/words/DictionaryAccess.h"
 
 #include <QLabel>
@@ -57,6 +58,8 @@ void frmVorane::completeRun()
 {
     // The list is about to change: the dead ends found for it no longer matter.
     m_crossingMarker->abandon();
+    m_listCheck.reset();
+    m_listedWords.clear();
     setCursor(Qt::WaitCursor);
     setHelp(QStringLiteral("Sélectionnez un mot dans la liste."));
     Label11->setText(Label10->text());
@@ -130,8 +133,25 @@ void frmVorane::checkCrossings()
     // The list is shown as it is; its dead ends are marked as the check finds them, from
     // the cells as they stand now (the marks of the run are still on).
     const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
-    crossings::CrossingCheck check(board, gridsearch::placementCells(m_run), crossings::sourceFits(Data3));
-    m_crossingMarker->start(std::move(check), m_results->words());
+    m_listedCells = gridsearch::placementCells(m_run);
+    m_listedWords = m_results->words();
+    crossings::CrossingCheck check(board, m_listedCells, crossings::sourceFits(Data3));
+    m_listCheck.emplace(check);
+    m_crossingMarker->start(std::move(check), m_listedWords);
+}
+
+void frmVorane::followList()
+{
+    if (!m_listCheck || !Data3 || m_listedWords.isEmpty())
+        return;
+    const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
+    crossings::CrossingCheck now(board, m_listedCells, crossings::sourceFits(Data3));
+    if (now.asksAsWell(*m_listCheck))
+        return;
+    // The whole list at once, so its marks change in one go.
+    m_crossingMarker->abandon();
+    static_cast<ResultListView *>(List1)->setDeadEnds(crossings::deadEnds(now, m_listedWords));
+    m_listCheck.emplace(std::move(now));
 }
 
 void frmVorane::placeWord(int row)

@@ -8,6 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace vorane {
 
 GridCell::GridCell(int index, QWidget *parent)
@@ -42,7 +44,21 @@ void GridCell::showCell(const Cell &cell)
     }
 }
 
+void GridCell::showFault(gridcheck::Fault fault, const QString &why)
+{
+    if (toolTip() != why)
+        setToolTip(why);
+    if (fault == m_fault)
+        return;
+    m_fault = fault;
+    update();
+}
+
 namespace {
+
+// The marks of a run at fault: red, thin, inside the border, so the letter and the cell's
+// colour stay readable.
+constexpr Colour FaultRed = 0x000000E0;
 
 // The same event as if made with the left button: every button has the left one's effect
 // on a cell, and the middle one's release would paste the X selection into it.
@@ -135,6 +151,18 @@ void GridCell::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setPen(ui::toQColor(colours::WindowText));
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    // An impasse: a thin frame inside the border. A complete run that is no word: a dot in
+    // the top right corner, quieter.
+    if (m_fault == gridcheck::Fault::Impasse) {
+        painter.setPen(QPen(ui::toQColor(FaultRed), 1));
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
+    } else if (m_fault == gridcheck::Fault::NotAWord) {
+        const int side = std::max(3, width() / 5);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ui::toQColor(FaultRed));
+        painter.drawEllipse(QRect(width() - side - 2, 2, side, side));
+    }
 }
 
 } // namespace vorane

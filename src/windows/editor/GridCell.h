@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/editor/GridModel.h"
+#include "core/words/GridCheck.h"
 
 #include <QLineEdit>
 
@@ -17,6 +18,10 @@ public:
 
     // Shows the model's text and colour; a change made here is not reported as an edit.
     void showCell(const Cell &cell);
+    // Marks the cell as lying on a run at fault, `why` as its tooltip; drawn over the
+    // cell's own look, never printed.
+    void showFault(gridcheck::Fault fault, const QString &why);
+    gridcheck::Fault fault() const { return m_fault; }
 
 signals:
     // A mouse press with any button.
@@ -46,6 +51,7 @@ private:
     Colour m_colour = colours::WindowBackground;
     bool m_showing = false;
     Qt::MouseButton m_pressedButton = Qt::NoButton;
+    gridcheck::Fault m_fault = gridcheck::Fault::None;
 };
 
 } // namespace vorane

@@ -68,6 +68,12 @@ void ResultListView::setDeadEnd(int row, const QString &reason)
     viewport()->update(visualRect(model()->index(row, 0)));
 }
 
+void ResultListView::setDeadEnds(const QHash<int, QString> &deadEnds)
+{
+    m_deadEnds = deadEnds;
+    viewport()->update();
+}
+
 void ResultListView::reset()
 {
     m_deadEnds.clear();

@@ -14,6 +14,8 @@ public:
 
     // Marks a row as a dead end; the reason is its tooltip. A new list drops the marks.
     void setDeadEnd(int row, const QString &reason);
+    // Puts these dead ends (row -> reason) in place of all the marks; the words stay.
+    void setDeadEnds(const QHash<int, QString> &deadEnds);
     // The reason a row is a dead end; empty for a word that keeps every crossing fillable.
     QString deadEnd(int row) const { return m_deadEnds.value(row); }
     int deadEndCount() const { return static_cast<int>(m_deadEnds.size()); }

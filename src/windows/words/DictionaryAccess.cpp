@@ -9,6 +9,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 namespace vorane {
 
 namespace {
@@ -66,11 +68,25 @@ void DictionaryAccess::whenReady(Use use)
     settle(std::move(use));
 }
 
+void DictionaryAccess::whenLoaded(Use use)
+{
+    DictionaryStore &store = DictionaryStore::instance();
+    if (store.state(dictionaryPath()) == DictionaryStore::State::Loading) {
+        m_quiet.push_back(std::move(use));
+        return;
+    }
+    use(store.dictionary());
+}
+
 void DictionaryAccess::arrived()
 {
-    if (!m_waiting)
+    if (!m_waiting && m_quiet.empty())
         return;
     if (DictionaryStore::instance().state(dictionaryPath()) == DictionaryStore::State::Loading)
+        return;
+    for (const Use &quiet : std::exchange(m_quiet, {}))
+        quiet(DictionaryStore::instance().dictionary());
+    if (!m_waiting)
         return;
     Use use = std::move(m_waiting);
     m_waiting = nullptr;

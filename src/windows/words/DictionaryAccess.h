@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -36,6 +37,9 @@ public:
     // Runs `use` with the dictionary and the author's words: at once when the dictionary is
     // there, else when it arrives.
     void whenReady(Use use);
+    // Runs `use` with the dictionary once it is there, null when it cannot be read, without
+    // a word to the user and without the waiting pointer: for what follows the grid unasked.
+    void whenLoaded(Use use);
     // True while a need waits for the dictionary.
     bool waiting() const { return static_cast<bool>(m_waiting); }
 
@@ -54,6 +58,7 @@ private:
     Status m_status;
     bool m_reported = false;
     Use m_waiting;
+    std::vector<Use> m_quiet; // what whenLoaded() keeps until the load ends
 };
 
 } // namespace vorane
