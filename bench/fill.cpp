@@ -1,6 +1,6 @@
 // vorane-bench-fill: how fast grids are filled, against a peer and a plain filler.
 //
-// Usage: vorane-bench-fill [--time-limit S] [--seeds N] [--quick] [--patterns DIR] [dictionary]
+// Usage: vorane-bench-fill [--time-limit S] [--seeds N] [--quick] [--window-only] [--patterns DIR] [dictionary]
 // (--patterns DIR keeps each pattern as a grid file for vorane-fill: DIR/grilleN.txt)
 //
 // A fixed set of French-style patterns is made from fixed seeds: black squares scattered
@@ -513,7 +513,7 @@ int main(int argc, char **argv)
     ui::setDialogs(&dialogs);
     QStringList args = app.arguments().mid(1);
     int limit = 60, seeds = 5;
-    bool quick = false;
+    bool quick = false, windowOnly = false;
     QString patternsDir;
     QString dictionaryPath = QStringLiteral(VORANE_BUILT_DATA_DIR "/crucidic.don");
     while (!args.isEmpty()) {
@@ -524,6 +524,8 @@ int main(int argc, char **argv)
             seeds = args.takeFirst().toInt();
         else if (arg == QLatin1String("--quick"))
             quick = true;
+        else if (arg == QLatin1String("--window-only"))
+            windowOnly = true;
         else if (arg == QLatin1String("--patterns") && !args.isEmpty())
             patternsDir = args.takeFirst();
         else
@@ -569,7 +571,7 @@ int main(int argc, char **argv)
     std::vector<double> voraneCpu, qxwCpu, ratios, scoredRatios;
     int qxwOnly = 0, voraneMore = 0, lost = 0;
     Quality scoredQuality, everyWordQuality, peerQuality, plainQuality;
-    for (std::size_t p = 0; p < shapes.size(); ++p) {
+    for (std::size_t p = 0; p < (windowOnly ? 0 : shapes.size()); ++p) {
         const Shape &shape = shapes[p];
         const Pattern pattern = makePattern(shape.rows, shape.columns, shape.blacks, shape.placed, 1000 + p, *words);
         const std::string gridFile = dir.filePath(QStringLiteral("grille%1.txt").arg(p)).toStdString();

@@ -6,6 +6,7 @@
 #include "core/words/WordListModel.h"
 #include "ui/WindowCommands.h"
 #include "ui/WordMenu.h"
+#include "windows/check/GridChecking.h"
 #include "windows/editor/FrmVorane.h"
 #include "windows/editor/GridCell.h"
 #include "windows/words/OwnWordsActions.h"
@@ -29,6 +30,7 @@ private slots:
     void menuOffersOnlyAWordToAdd_data();
     void menuOffersOnlyAWordToAdd();
     void resultWordIsNeverProposedAgain();
+    void marksOnTheGridFollowTheWords();
 
 private:
     // The background menu as it would show now: the add entry's text, or empty when hidden.
@@ -136,5 +138,24 @@ void OwnWordsGridTests::resultWordIsNeverProposedAgain()
     QVERIFY(m_fixture.dialogs->shown.isEmpty());
 }
 
+// Row 1 holds XQZ, then a black square, over a row of black squares; XQZ is no word until
+// the author adds it, and the run's mark goes the moment it is added and comes back when it
+// is taken out again.
+void OwnWordsGridTests::marksOnTheGridFollowTheWords()
+{
+    std::map<int, QString> cells{{1, "X"}, {2, "Q"}, {3, "Z"}, {4, "1"}};
+    for (int i = 26; i <= 32; ++i)
+        cells[i] = "1";
+    frmVorane *window = m_fixture.openGrid(7, 7, cells);
+    QVERIFY(QTest::qWaitFor([&] { return window->checking()->check().active(); }, 5000));
+    QCOMPARE(window->Text2[2]->fault(), gridcheck::Fault::NotAWord);
+
+    QVERIFY(OwnWordsStore::instance().add(QStringLiteral("XQZ")));
+    QCOMPARE(window->Text2[2]->fault(), gridcheck::Fault::None);
+    QVERIFY(OwnWordsStore::instance().unadd(QStringLiteral("XQZ")));
+    QCOMPARE(window->Text2[2]->fault(), gridcheck::Fault::NotAWord);
+}
+
 QTEST_MAIN(OwnWordsGridTests)
 #include "OwnWordsTests.moc"
+

@@ -152,7 +152,7 @@ Status write(const QString &dictionaryPath, const Scores &scores)
         if (entry.score != Good || entry.literary)
             stored.emplace(word, entry);
     // One row a length: the words end to end and their entry bytes, read in one step each.
-    Scores::Column columns[std::size(Scores{}.columns)];
+    Scores::Column columns[Scores::ColumnCount];
     for (const auto &[word, entry] : stored) {
         if (word.size() >= std::size(columns))
             continue;

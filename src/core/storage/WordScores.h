@@ -46,7 +46,8 @@ struct Scores {
         std::string words;
         std::string entries;
     };
-    Column columns[21];
+    static constexpr int ColumnCount = 21; // lengths 0..20
+    Column columns[ColumnCount];
 
     // True when no word is listed either way.
     bool empty() const;

@@ -3,6 +3,7 @@
 
 #include "core/editor/EditSession.h"
 #include "core/startup/Globals.h"
+#include "core/words/OwnWordsStore.h"
 #include "ui/WindowCommands.h"
 #include "windows/check/GridReport.h"
 
@@ -42,7 +43,20 @@ GridChecking::GridChecking(QWidget *window, EditSession &session, ui::WindowComm
     marksAction->setChecked(m_marksShown);
     reportAction = commands.add(QStringLiteral("Bilan de la grille"), QKeySequence(Qt::CTRL | Qt::Key_B), [this] { showReport(); });
     reportAction->setObjectName(QStringLiteral("reportAction"));
+    // A word the author adds or drops changes which runs are at fault.
+    connect(&OwnWordsStore::instance(), &OwnWordsStore::changed, this, &GridChecking::wordsChanged);
+}
 
+void GridChecking::wordsChanged()
+{
+    if (!m_check.active())
+        return; // the words are asked for when the check starts
+    m_source([this, guard = QPointer<GridChecking>(this)](std::shared_ptr<const WordSource> words) {
+        if (!guard || !words)
+            return;
+        m_check.setFits(crossings::sourceFits(std::move(words)));
+        refresh();
+    });
 }
 
 GridChecking::~GridChecking() = default;

@@ -60,6 +60,7 @@ public:
     runs::Board board() const;
 
 private:
+    void wordsChanged();
     void drawCells(const std::vector<int> &cells);
     void updateReport();
 

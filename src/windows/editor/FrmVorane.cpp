@@ -106,7 +106,7 @@ frmVorane::frmVorane()
         this, m_session, *m_commands,
         [this](auto use) {
             if (m_dictionary)
-                m_dictionary->whenLoaded([use](const std::shared_ptr<const Dictionary> &dictionary) { use(dictionary); });
+                m_dictionary->whenLoaded([use](const std::shared_ptr<const WordSource> &words) { use(words); });
         },
         [this](int index, gridcheck::Fault fault, const QString &why) { Text2[index]->showFault(fault, why); },
         [this](const runs::Run &run) {

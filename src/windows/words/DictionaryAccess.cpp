@@ -46,6 +46,12 @@ void DictionaryAccess::open()
     }
 }
 
+// The dictionary with the author's words; null when there is no dictionary.
+std::shared_ptr<const WordSource> DictionaryAccess::withOwnWords(const std::shared_ptr<const Dictionary> &dictionary)
+{
+    return dictionary ? OwnWordsStore::instance().over(dictionary) : nullptr;
+}
+
 std::shared_ptr<const WordSource> DictionaryAccess::words() const
 {
     return OwnWordsStore::instance().over(m_dictionary);
@@ -75,7 +81,7 @@ void DictionaryAccess::whenLoaded(Use use)
         m_quiet.push_back(std::move(use));
         return;
     }
-    use(store.dictionary());
+    use(withOwnWords(store.dictionary()));
 }
 
 void DictionaryAccess::arrived()
@@ -85,7 +91,7 @@ void DictionaryAccess::arrived()
     if (DictionaryStore::instance().state(dictionaryPath()) == DictionaryStore::State::Loading)
         return;
     for (const Use &quiet : std::exchange(m_quiet, {}))
-        quiet(DictionaryStore::instance().dictionary());
+        quiet(withOwnWords(DictionaryStore::instance().dictionary()));
     if (!m_waiting)
         return;
     Use use = std::move(m_waiting);

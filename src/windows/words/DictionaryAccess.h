@@ -59,6 +59,8 @@ private:
     bool m_reported = false;
     Use m_waiting;
     std::vector<Use> m_quiet; // what whenLoaded() keeps until the load ends
+
+    static std::shared_ptr<const WordSource> withOwnWords(const std::shared_ptr<const Dictionary> &dictionary);
 };
 
 } // namespace vorane
