@@ -1,4 +1,6 @@
 // Runs of the used grid, the dead-end rule on a small dictionary, and the sliced check of a list.
+#include "FixtureWords.h"
+
 #include "core/editor/Runs.h"
 #include "core/storage/Dictionary.h"
 #include "core/words/Crossings.h"
@@ -52,15 +54,7 @@ const std::map<int, QStringList> &words()
 
 crossings::AnyFits fixtureFits()
 {
-    return [](const QString &pattern, int length) {
-        const auto column = words().find(length);
-        if (column == words().end())
-            return false;
-        for (const QString &word : column->second)
-            if (wordFits(word, pattern, length))
-                return true;
-        return false;
-    };
+    return test::fitsFrom(words());
 }
 
 // 7 by 7. The run across row 2, columns A..C (26, 27, 28) ends at the black D2 (29); it is

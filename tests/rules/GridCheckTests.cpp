@@ -1,4 +1,6 @@
 // The runs of a grid, the live check of its runs as the cells change, and the report's figures.
+#include "FixtureWords.h"
+
 #include "core/editor/EditSession.h"
 #include "core/editor/Runs.h"
 #include "core/words/GridCheck.h"
@@ -24,15 +26,7 @@ const std::map<int, QStringList> &words()
 
 crossings::AnyFits fixtureFits()
 {
-    return [](const QString &pattern, int length) {
-        const auto column = words().find(length);
-        if (column == words().end())
-            return false;
-        for (const QString &word : column->second)
-            if (wordFits(word, pattern, length))
-                return true;
-        return false;
-    };
+    return test::fitsFrom(words());
 }
 
 // A grid drawn as text, a line a row: '#' a black square, '.' an empty cell, else a letter.
