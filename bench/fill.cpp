@@ -611,36 +611,28 @@ int main(int argc, char **argv)
 
         std::vector<Sample> engine, everyWord, process, peer, plain;
         for (int s = 1; s <= seeds; ++s) {
-            fill::Options options;
-            options.seed = std::uint64_t(s);
-            // The CPU time limit ends the fill; the engine's own clock (wall time) is set far
-            // beyond it, as it is for vorane-fill below.
-            options.timeLimit = std::chrono::seconds(4 * limit);
-            std::atomic<bool> stop{false};
-            options.stop = &stop;
-            const double c0 = cpuSeconds();
-            const auto t0 = Clock::now();
-            const fill::Outcome outcome = [&] {
-                CpuWatch watch(stop, limit);
-                return fill::fillGrid(pattern.grid, *words, options);
-            }();
-            engine.push_back({outcome.result == fill::Result::Filled && fill::fillFaults(pattern.grid, outcome.grid, *words).empty(),
-                              std::chrono::duration<double>(Clock::now() - t0).count(), cpuSeconds() - c0});
-            if (engine.back().solved)
-                scoredQuality.count(pattern.grid, outcome.grid, *scores);
-
-            options.everyWord = true;
-            stop = false;
-            const double e0 = cpuSeconds();
-            const auto et0 = Clock::now();
-            const fill::Outcome alike = [&] {
-                CpuWatch watch(stop, limit);
-                return fill::fillGrid(pattern.grid, *words, options);
-            }();
-            everyWord.push_back({alike.result == fill::Result::Filled && fill::fillFaults(pattern.grid, alike.grid, *words).empty(),
-                                 std::chrono::duration<double>(Clock::now() - et0).count(), cpuSeconds() - e0});
-            if (everyWord.back().solved)
-                everyWordQuality.count(pattern.grid, alike.grid, *scores);
+            // The engine with the given word choice: the CPU time limit ends the fill, the
+            // engine's own clock (wall time) is set far beyond it, as for vorane-fill below.
+            auto runEngine = [&](bool everyWordAlike, std::vector<Sample> &samples, Quality &quality) {
+                fill::Options options;
+                options.seed = std::uint64_t(s);
+                options.timeLimit = std::chrono::seconds(4 * limit);
+                options.everyWord = everyWordAlike;
+                std::atomic<bool> stop{false};
+                options.stop = &stop;
+                const double c0 = cpuSeconds();
+                const auto t0 = Clock::now();
+                const fill::Outcome outcome = [&] {
+                    CpuWatch watch(stop, limit);
+                    return fill::fillGrid(pattern.grid, *words, options);
+                }();
+                samples.push_back({outcome.result == fill::Result::Filled && fill::fillFaults(pattern.grid, outcome.grid, *words).empty(),
+                                   std::chrono::duration<double>(Clock::now() - t0).count(), cpuSeconds() - c0});
+                if (samples.back().solved)
+                    quality.count(pattern.grid, outcome.grid, *scores);
+            };
+            runEngine(false, engine, scoredQuality);
+            runEngine(true, everyWord, everyWordQuality);
 
             process.push_back(runProcess({fillProgram, "--dictionary", dictionaryPath.toStdString(), "--seed", std::to_string(s),
                                           "--time-limit", std::to_string(4 * limit), gridFile},
