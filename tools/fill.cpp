@@ -2,18 +2,22 @@
 //
 //   vorane-fill [--dictionary FILE] [--seed N] [--time-limit S] [--every-word] GRID
 //
-// GRID has one line a row: '#' a black square, '.' an empty cell, a letter A-Z a placed
-// letter; 7 to 25 columns, 7 to 28 rows, every line the same length. The filled grid goes
-// to standard output in the same form. Exit status: 0 filled, 2 bad input, 3 time limit
-// passed, 4 no fill exists. The dictionary's word scores, when it has them, make the fill
-// take good words first; --every-word takes every word alike.
+// GRID is a text file with one line a row: '#' a black square, '.' an empty cell, a letter
+// A-Z a placed letter; 7 to 25 columns, 7 to 28 rows, every line the same length. The
+// filled grid goes to standard output in the same form. Exit status: 0 filled, 2 bad
+// input, 3 time limit passed, 4 no fill exists. The dictionary's word scores, when it has
+// them, make the fill take good words first; --every-word takes every word alike. Without
+// --dictionary the dictionary is the current folder's crucidic.don when there is one, else
+// the installed one (VORANE_INSTALLED_DATA, the data folder as seen from the program's).
 #include "core/storage/Dictionary.h"
+#include "core/storage/Schema.h"
 #include "core/storage/WordScores.h"
 #include "core/words/Filler.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -25,20 +29,61 @@ namespace {
 
 enum Exit { Filled = 0, BadInput = 2, TimedOut = 3, NoFill = 4 };
 
+// A grid as text is a few hundred bytes; anything much larger is not one.
+constexpr qint64 MaxGridBytes = 64 * 1024;
+// The longest fill asked for: a day.
+constexpr double MaxSeconds = 24 * 60 * 60;
+
 void say(const QString &text)
 {
     QTextStream(stderr) << text << Qt::endl;
 }
 
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+// Why the grid file cannot be read, in French; empty when it can. Only a regular file of
+// a grid's size is read: a pipe or a device could block or never end.
+QString gridFileRefusal(const QString &path)
+{
+    if (path == QLatin1String("-"))
+        return QStringLiteral("La grille se lit dans un fichier : « - » (l'entrée standard) n'est pas accepté.");
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("La grille « %1 » est introuvable.").arg(shown(path));
+    if (info.isDir())
+        return QStringLiteral("« %1 » est un dossier, pas une grille.").arg(shown(path));
+    if (!info.isFile())
+        return QStringLiteral("« %1 » n'est pas un fichier ordinaire (tube, périphérique...) : la grille doit être un fichier texte.")
+            .arg(shown(path));
+    if (!info.isReadable())
+        return QStringLiteral("La grille « %1 » n'est pas lisible : vous n'avez pas le droit de la lire.").arg(shown(path));
+    if (info.size() > MaxGridBytes)
+        return QStringLiteral("« %1 » fait %2 octets : une grille en texte en fait au plus %3.")
+            .arg(shown(path)).arg(info.size()).arg(MaxGridBytes);
+    return {};
+}
+
 // The grid of a text file, or a message naming what is wrong and where.
 std::optional<fill::Grid> readGrid(const QString &path, QString *error)
 {
+    *error = gridFileRefusal(path);
+    if (!error->isEmpty())
+        return std::nullopt;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        *error = QStringLiteral("Impossible de lire la grille %1 : %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        *error = QStringLiteral("La grille « %1 » n'a pas pu être ouverte.").arg(shown(path));
         return std::nullopt;
     }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    // Read with a bound: the file may have grown since it was looked at.
+    const QByteArray bytes = file.read(MaxGridBytes + 1);
+    if (bytes.size() > MaxGridBytes) {
+        *error = QStringLiteral("« %1 » dépasse %2 octets : ce n'est pas une grille en texte.").arg(shown(path)).arg(MaxGridBytes);
+        return std::nullopt;
+    }
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
     fill::Grid grid;
     for (int n = 0; n < lines.size(); ++n) {
         QString line = lines[n];
@@ -68,12 +113,115 @@ std::optional<fill::Grid> readGrid(const QString &path, QString *error)
         }
         ++grid.rows;
     }
-    if (grid.rows < 7 || grid.rows > 28 || grid.columns < 7 || grid.columns > 25) {
-        *error = QStringLiteral("La grille a %1 lignes et %2 colonnes : il en faut 7 à 28 lignes et 7 à 25 colonnes.")
-                     .arg(grid.rows).arg(grid.columns);
+    if (grid.rows < schema::MinRows || grid.rows > schema::MaxRows || grid.columns < schema::MinColumns
+        || grid.columns > schema::MaxColumns) {
+        *error = QStringLiteral("La grille a %1 lignes et %2 colonnes : il en faut %3 à %4 lignes et %5 à %6 colonnes.")
+                     .arg(grid.rows).arg(grid.columns)
+                     .arg(schema::MinRows).arg(schema::MaxRows).arg(schema::MinColumns).arg(schema::MaxColumns);
         return std::nullopt;
     }
     return grid;
+}
+
+// The installed data folder, as the install places it beside the program's folder.
+QString installedDataDirectory()
+{
+    return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VORANE_INSTALLED_DATA)));
+}
+
+QString installedDictionary()
+{
+    return QDir(installedDataDirectory()).filePath(QString::fromLatin1(Dictionary::FileName));
+}
+
+QString usage()
+{
+    return QStringLiteral("Usage : vorane-fill [--dictionary FICHIER] [--seed N] [--time-limit S] [--every-word] GRILLE\n"
+                          "Sans --dictionary : crucidic.don du dossier courant s'il y en a un, sinon %1.")
+        .arg(shown(installedDictionary()));
+}
+
+struct Request {
+    QString grid;
+    QString dictionary; // empty: the current folder's, else the installed one
+    fill::Options options;
+};
+
+// The seconds of --time-limit: more than 0, at most a day.
+std::optional<std::chrono::milliseconds> timeLimitOf(const QString &text)
+{
+    bool ok = false;
+    const double seconds = text.toDouble(&ok);
+    if (!ok || !(seconds > 0 && seconds <= MaxSeconds))
+        return std::nullopt;
+    return std::chrono::milliseconds(qint64(seconds * 1000));
+}
+
+// The request the arguments make, or the message that refuses them.
+std::optional<Request> parse(QStringList args, QString *error)
+{
+    Request request;
+    while (!args.isEmpty()) {
+        const QString arg = args.takeFirst();
+        const bool takesValue = arg == QLatin1String("--dictionary") || arg == QLatin1String("--seed")
+                                || arg == QLatin1String("--time-limit");
+        if (takesValue && args.isEmpty()) {
+            *error = QStringLiteral("Il manque la valeur de %1.\n%2").arg(arg, usage());
+            return std::nullopt;
+        }
+        bool ok = true;
+        if (arg == QLatin1String("--dictionary")) {
+            request.dictionary = args.takeFirst();
+            ok = !request.dictionary.isEmpty();
+        } else if (arg == QLatin1String("--seed")) {
+            request.options.seed = args.takeFirst().toULongLong(&ok);
+        } else if (arg == QLatin1String("--time-limit")) {
+            const QString value = args.takeFirst();
+            const auto limit = timeLimitOf(value);
+            if (!limit) {
+                *error = QStringLiteral("--time-limit %1 : il faut un nombre de secondes, plus de 0 et au plus %2 (un jour).")
+                             .arg(value).arg(MaxSeconds);
+                return std::nullopt;
+            }
+            request.options.timeLimit = *limit;
+        } else if (arg == QLatin1String("--every-word")) {
+            request.options.everyWord = true;
+        } else if ((!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("-")) && request.grid.isEmpty()) {
+            request.grid = arg;
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            *error = QStringLiteral("Argument incorrect : %1\n%2").arg(arg, usage());
+            return std::nullopt;
+        }
+    }
+    if (request.grid.isEmpty()) {
+        *error = usage();
+        return std::nullopt;
+    }
+    return request;
+}
+
+// The dictionary asked for, or by default the current folder's, else the installed one.
+std::shared_ptr<const Dictionary> openDictionary(const QString &asked, QString *error)
+{
+    QString path = asked;
+    if (path.isEmpty()) {
+        path = QString::fromLatin1(Dictionary::FileName);
+        if (!QFileInfo::exists(path))
+            path = installedDictionary();
+        if (!QFileInfo::exists(path)) {
+            *error = QStringLiteral("Dictionnaire introuvable : ni %1 dans le dossier courant, ni %2. Donnez-le avec --dictionary FICHIER.")
+                         .arg(QString::fromLatin1(Dictionary::FileName), shown(path));
+            return nullptr;
+        }
+    }
+    Status status;
+    std::shared_ptr<const Dictionary> dictionary = Dictionary::open(path, &status);
+    if (!dictionary)
+        *error = QStringLiteral("Dictionnaire illisible (%1) : %2").arg(shown(path), status.message);
+    return dictionary;
 }
 
 } // namespace
@@ -81,64 +229,29 @@ std::optional<fill::Grid> readGrid(const QString &path, QString *error)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    QString dictionaryPath = QString::fromLatin1(Dictionary::FileName);
-    fill::Options options;
-    QString gridPath;
-    const QString usage = QStringLiteral("Usage : vorane-fill [--dictionary FICHIER] [--seed N] [--time-limit S] [--every-word] GRILLE");
-    while (!args.isEmpty()) {
-        const QString arg = args.takeFirst();
-        auto value = [&]() -> std::optional<QString> {
-            if (args.isEmpty())
-                return std::nullopt;
-            return args.takeFirst();
-        };
-        bool ok = true;
-        if (arg == QLatin1String("--dictionary")) {
-            const auto v = value();
-            ok = v.has_value();
-            dictionaryPath = v.value_or(QString());
-        } else if (arg == QLatin1String("--seed")) {
-            const auto v = value();
-            options.seed = v ? v->toULongLong(&ok) : (ok = false, 0);
-        } else if (arg == QLatin1String("--time-limit")) {
-            const auto v = value();
-            const double seconds = v ? v->toDouble(&ok) : (ok = false, 0.0);
-            ok = ok && seconds > 0;
-            options.timeLimit = std::chrono::milliseconds(qint64(seconds * 1000));
-        } else if (arg == QLatin1String("--every-word")) {
-            options.everyWord = true;
-        } else if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            QTextStream(stdout) << usage << Qt::endl;
-            return Filled;
-        } else if (!arg.startsWith(QLatin1String("--")) && gridPath.isEmpty()) {
-            gridPath = arg;
-        } else {
-            ok = false;
-        }
-        if (!ok) {
-            say(QStringLiteral("Argument incorrect : %1\n%2").arg(arg, usage));
-            return BadInput;
-        }
+    const QStringList args = app.arguments().mid(1);
+    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
+        QTextStream(stdout) << usage() << Qt::endl;
+        return Filled;
     }
-    if (gridPath.isEmpty()) {
-        say(usage);
+    QString error;
+    const std::optional<Request> request = parse(args, &error);
+    if (!request) {
+        say(error);
         return BadInput;
     }
-
-    QString error;
-    const std::optional<fill::Grid> grid = readGrid(gridPath, &error);
+    const std::optional<fill::Grid> grid = readGrid(request->grid, &error);
     if (!grid) {
         say(error);
         return BadInput;
     }
-    Status status;
-    const std::shared_ptr<const Dictionary> dictionary = Dictionary::open(dictionaryPath, &status);
+    const std::shared_ptr<const Dictionary> dictionary = openDictionary(request->dictionary, &error);
     if (!dictionary) {
-        say(QStringLiteral("Dictionnaire illisible (%1) : %2").arg(QDir::toNativeSeparators(dictionaryPath), status.message));
+        say(error);
         return BadInput;
     }
     const std::shared_ptr<const fill::Lexicon> lexicon = fill::Lexicon::of(dictionary, wordscores::of(*dictionary));
+    const fill::Options &options = request->options;
 
     const fill::Outcome outcome = fill::fillGrid(*grid, *lexicon, options);
     switch (outcome.result) {

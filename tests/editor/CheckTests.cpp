@@ -76,11 +76,12 @@ private slots:
     void marksAreNeverPrintedNorSaved();
     void listFollowsTheGrid();
     void reportFollowsTheGridAndMarksARun();
+    void runLongerThanAnyWord();
 
 private:
-    frmVorane *open(const std::map<int, QString> &records)
+    frmVorane *open(const std::map<int, QString> &records, int columns = 7)
     {
-        frmVorane *window = m_fixture.openGrid(7, 7, records);
+        frmVorane *window = m_fixture.openGrid(7, columns, records);
         // The words arrive in the background; the check starts with them.
         if (!QTest::qWaitFor([&] { return window->checking()->check().active(); }, 5000))
             qWarning("the words never came");
@@ -266,6 +267,34 @@ void CheckTests::reportFollowsTheGridAndMarksARun()
     // A heading is no run.
     emit report->lstRuns->itemClicked(report->lstRuns->item(0));
     QCOMPARE(window->selection().SelectionPattern, QStringLiteral("_Q___"));
+}
+
+// A row of 25 cells: no word is that long. Marked and named as an impasse while a cell is
+// empty; typed full by hand, it is outside the dictionary.
+void CheckTests::runLongerThanAnyWord()
+{
+    std::map<int, QString> records;
+    for (int r = 2; r <= 7; ++r)
+        for (int c = 1; c <= 25; ++c)
+            records[cellindex::of(r, c)] = QStringLiteral("1");
+    frmVorane *window = open(records, 25);
+    const QString why = QStringLiteral("Impasse : ligne 1, 25 cases : aucun mot n'a plus de 20 lettres.");
+    QCOMPARE(window->Text2[1]->fault(), Fault::Impasse);
+    QCOMPARE(window->Text2[25]->toolTip(), why);
+    window->Text2[1]->setFocus();
+    type(window, 1, Qt::Key_B, Qt::ControlModifier);
+    GridReport *report = window->checking()->report();
+    QVERIFY(report);
+    QStringList items;
+    for (int k = 0; k < report->lstRuns->count(); ++k)
+        items << report->lstRuns->item(k)->text().trimmed();
+    QCOMPARE(items, (QStringList{"Mots en double : 0", "Hors dictionnaire : 0", "Impasses : 1",
+                                 "ligne 1, 25 cases : aucun mot n'a plus de 20 lettres"}));
+
+    for (int k = 0; k < 25; ++k)
+        window->session().typeText(k + 1, QString(QChar(u'A' + k)));
+    QCOMPARE(window->Text2[1]->fault(), Fault::NotAWord);
+    QCOMPARE(window->Text2[25]->toolTip(), QStringLiteral("Hors dictionnaire : ligne 1, ABCDEFGHIJKLMNOPQRSTUVWXY"));
 }
 
 QTEST_MAIN(CheckTests)

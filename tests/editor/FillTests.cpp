@@ -4,6 +4,7 @@
 #include "core/editor/EditSession.h"
 #include "core/startup/Globals.h"
 #include "core/storage/WordScores.h"
+#include "core/words/WordListModel.h"
 #include "ui/Messages.h"
 #include "ui/WindowCommands.h"
 #include "windows/editor/GridCell.h"
@@ -12,11 +13,15 @@
 #include <QAction>
 #include <QMenu>
 #include <QDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace vorane;
+
+using Records = std::map<int, QString>;
+Q_DECLARE_METATYPE(Records)
 
 namespace {
 
@@ -30,6 +35,17 @@ std::map<int, QString> crossRecords(const QString &a1, bool lastRow = false)
             if (!((r == 1 && c <= 5) || (c == 1 && r <= 4) || (lastRow && r == 7 && c <= 3)))
                 records[cellindex::of(r, c)] = QStringLiteral("1");
     records[cellindex::of(1, 1)] = a1;
+    return records;
+}
+
+// The cross with its two runs written: CARTE across, CAPE down.
+std::map<int, QString> completeCross()
+{
+    std::map<int, QString> records = crossRecords(QStringLiteral("C"));
+    for (int k = 1; k < 5; ++k)
+        records[cellindex::of(1, k + 1)] = QString(QStringLiteral("CARTE")[k]);
+    for (int k = 1; k < 4; ++k)
+        records[cellindex::of(k + 1, 1)] = QString(QStringLiteral("CAPE")[k]);
     return records;
 }
 
@@ -56,9 +72,13 @@ private slots:
     void cleanup() { m_fixture.tearDown(); }
 
     void ctrlRFillsAsOneStep();
+    void noFillIsToldAndChangesNothing_data();
     void noFillIsToldAndChangesNothing();
+    void nothingToFillIsSaid_data();
+    void nothingToFillIsSaid();
     void goodWordsFirstUnlessEveryWord();
     void markedRunAndWhatItDecides();
+    void listShowsTheFilledRun();
     void stoppingLeavesTheGrid_data();
     void stoppingLeavesTheGrid();
 
@@ -91,18 +111,86 @@ void FillTests::ctrlRFillsAsOneStep()
 }
 
 // A grid no fill can complete is left as it was, and the run that cannot be filled is named.
+void FillTests::noFillIsToldAndChangesNothing_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<Records>("records");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a run no word fits") << 7 << crossRecords(QStringLiteral("Z"))
+                                        << QStringLiteral("Aucun remplissage possible : ligne 1, Z____.");
+    // Row 1 open from A to Y, every other cell black.
+    Records longRow;
+    for (int r = 2; r <= 7; ++r)
+        for (int c = 1; c <= 25; ++c)
+            longRow[cellindex::of(r, c)] = QStringLiteral("1");
+    QTest::newRow("a row longer than any word") << 25 << longRow
+                                                << QStringLiteral("Impasse : ligne 1, 25 cases : aucun mot n'a plus de 20 lettres.");
+}
+
 void FillTests::noFillIsToldAndChangesNothing()
 {
-    frmVorane *window = m_fixture.openGrid(7, 7, crossRecords(QStringLiteral("Z")));
+    QFETCH(int, columns);
+    QFETCH(Records, records);
+    QFETCH(QString, message);
+    frmVorane *window = m_fixture.openGrid(7, columns, records);
+    const QString before = row(window, 1, columns);
     QSignalSpy ended(window->filling(), &GridFilling::finished);
     window->filling()->fillAction->trigger();
     QVERIFY(ended.wait(20000));
     QCOMPARE(ended.first().first().value<fill::Result>(), fill::Result::NoFill);
     QCOMPARE(m_fixture.dialogs->shown.size(), 1);
-    QCOMPARE(m_fixture.dialogs->shown.first().text, QStringLiteral("Aucun remplissage possible : ligne 1, Z____."));
-    QCOMPARE(row(window, 1, 7), QStringLiteral("Z....##"));
+    QCOMPARE(m_fixture.dialogs->shown.first().text, message);
+    QCOMPARE(row(window, 1, columns), before);
     QCOMPARE(window->session().stepCount(), 0);
     QCOMPARE(window->Modified, 0);
+}
+
+// Nothing to fill: the reason is said once, and nothing starts.
+void FillTests::nothingToFillIsSaid_data()
+{
+    QTest::addColumn<Records>("records");
+    QTest::addColumn<bool>("markRow");   // F2 on A1 first
+    QTest::addColumn<bool>("menuShown"); // the background menu shown first, the entry greyed
+    QTest::addColumn<Qt::KeyboardModifiers>("keys");
+    QTest::addColumn<QString>("message");
+    const auto fillRun = Qt::ControlModifier | Qt::ShiftModifier;
+    const QString noRun = QStringLiteral(
+        "Aucune suite n'est marquée : marquez d'abord la suite à remplir (outil de sélection, F2 ou F3).");
+    QTest::newRow("Ctrl+R, the grid complete") << completeCross() << false << false << Qt::KeyboardModifiers(Qt::ControlModifier)
+                                               << QStringLiteral("La grille est déjà remplie : elle n'a plus de case vide.");
+    QTest::newRow("Ctrl+Shift+R, no run marked") << crossRecords(QStringLiteral("C")) << false << false << fillRun << noRun;
+    QTest::newRow("Ctrl+Shift+R, no run marked, after the menu") << crossRecords(QStringLiteral("C")) << false << true << fillRun
+                                                                 << noRun;
+    QTest::newRow("Ctrl+Shift+R, the marked run complete")
+        << completeCross() << true << false << fillRun << QStringLiteral("La suite marquée est déjà remplie : elle n'a plus de case vide.");
+}
+
+void FillTests::nothingToFillIsSaid()
+{
+    QFETCH(Records, records);
+    QFETCH(bool, markRow);
+    QFETCH(bool, menuShown);
+    QFETCH(Qt::KeyboardModifiers, keys);
+    QFETCH(QString, message);
+    frmVorane *window = m_fixture.openGrid(7, 7, records);
+    QSignalSpy ended(window->filling(), &GridFilling::finished);
+    QApplication::setActiveWindow(window);
+    window->Text2[1]->setFocus();
+    if (markRow)
+        QTest::keyClick(window->Text2[1], Qt::Key_F2);
+    if (menuShown) {
+        QMenu *menu = window->commands()->menu();
+        emit menu->aboutToShow();
+        QVERIFY(!window->filling()->fillRunAction->isEnabled());
+        emit menu->aboutToHide();
+    }
+    m_fixture.dialogs->shown.clear();
+    QTest::keyClick(window->Text2[1], Qt::Key_R, keys);
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.dialogs->shown.first().text, message);
+    QVERIFY(!window->filling()->running());
+    QVERIFY(!ended.wait(50));
+    QCOMPARE(window->session().stepCount(), 0);
 }
 
 // With word scores in the dictionary, the fill takes the good words; with "Remplir avec tous
@@ -142,19 +230,13 @@ void FillTests::goodWordsFirstUnlessEveryWord()
     QVERIFY(fills(true).size() > 1);
 }
 
-// Ctrl+Shift+R fills the marked run and the run its word decides, not the run apart; with
-// no run marked it does nothing.
+// Ctrl+Shift+R fills the marked run and the run its word decides, not the run apart.
 void FillTests::markedRunAndWhatItDecides()
 {
     frmVorane *window = m_fixture.openGrid(7, 7, crossRecords(QStringLiteral("C"), true));
     QSignalSpy ended(window->filling(), &GridFilling::finished);
     QApplication::setActiveWindow(window);
     window->Text2[1]->setFocus();
-    QTest::keyClick(window->Text2[1], Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
-    QVERIFY(!window->filling()->running());
-    QVERIFY(!ended.wait(50));
-    QCOMPARE(window->session().stepCount(), 0);
-
     QTest::keyClick(window->Text2[1], Qt::Key_F2);
     QCOMPARE(window->selection().SelectedCells.size(), 5);
     QTest::keyClick(window->Text2[1], Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
@@ -164,6 +246,31 @@ void FillTests::markedRunAndWhatItDecides()
     QCOMPARE(column(window, 1, 4), QStringLiteral("CAPE"));
     QCOMPARE(row(window, 7, 7), QStringLiteral("...####"));
     QCOMPARE(window->session().stepCount(), 1);
+}
+
+// The result list shows the words of the run as the fill left it; the search before stays.
+void FillTests::listShowsTheFilledRun()
+{
+    frmVorane *window = m_fixture.openGrid(7, 7, crossRecords(QStringLiteral("R")));
+    QSignalSpy ended(window->filling(), &GridFilling::finished);
+    QApplication::setActiveWindow(window);
+    window->Text2[1]->setFocus();
+    QTest::keyClick(window->Text2[1], Qt::Key_F2);
+    QTest::keyClick(window->Text2[1], Qt::Key_F3);
+    QTRY_COMPARE(window->resultList()->words(), (QStringList{"RARE", "ROSE"}));
+    QCOMPARE(window->Label10->text(), QStringLiteral("2 mots"));
+    QCOMPARE(window->previousResultList()->words(), QStringList{"ROUTE"});
+    QCOMPARE(window->Label11->text(), QStringLiteral("1 mot"));
+
+    QTest::keyClick(window->Text2[1], Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(ended.first().first().value<fill::Result>(), fill::Result::Filled);
+    const QString filled = column(window, 1, 4);
+    QVERIFY2(filled == QLatin1String("RARE") || filled == QLatin1String("ROSE"), qPrintable(filled));
+    QTRY_COMPARE(window->resultList()->words(), QStringList{filled});
+    QCOMPARE(window->Label10->text(), QStringLiteral("1 mot"));
+    QCOMPARE(window->previousResultList()->words(), QStringList{"ROUTE"});
+    QCOMPARE(window->Label11->text(), QStringLiteral("1 mot"));
 }
 
 // « Arrêter », Escape or closing the progress window: whatever the fill found is dropped.
@@ -183,6 +290,9 @@ void FillTests::stoppingLeavesTheGrid()
     window->filling()->fillAction->trigger();
     QDialog *progress = window->filling()->progressWindow();
     QVERIFY(progress && progress->isVisible());
+    // The total from the start: the row and the column from A1.
+    QCOMPARE(progress->findChild<QLabel *>(QStringLiteral("fillProgressText"))->text(),
+             QStringLiteral("Remplissage en cours : 0 suites sur 2 remplies, 0 s"));
     QCOMPARE(progress->findChild<QPushButton *>(QStringLiteral("fillStop"))->text(), QStringLiteral("Arrêter"));
     if (how == QLatin1String("button"))
         progress->findChild<QPushButton *>(QStringLiteral("fillStop"))->click();

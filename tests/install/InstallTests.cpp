@@ -101,6 +101,7 @@ private slots:
     void desktopEntryStartsTheProgramInItsDataDirectory();
     void iconAndMetadata();
     void installedProgramStartsOnItsMenu();
+    void installedFillFindsTheInstalledDictionary();
 
 private:
     QTemporaryDir m_prefix;
@@ -181,6 +182,30 @@ void InstallTests::installedProgramStartsOnItsMenu()
     const QByteArray output = run.readAll();
     QVERIFY2(run.exitCode() == 0, output.constData());
     QVERIFY2(output.contains("the menu is on the screen"), output.constData());
+}
+
+// Run from a folder without a dictionary (the author's home), the installed vorane-fill
+// takes the installed one, and its usage line names it.
+void InstallTests::installedFillFindsTheInstalledDictionary()
+{
+    const QString program = QDir(m_prefix.path()).filePath(QStringLiteral("bin/vorane-fill"));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QFile grid(home.filePath(QStringLiteral("grille.txt")));
+    QVERIFY(grid.open(QIODevice::WriteOnly));
+    grid.write("CHAPEAU\n...#...\n.......\n..#.#..\n.......\n...#...\n.......\n");
+    grid.close();
+    QProcess fill;
+    fill.setWorkingDirectory(home.path());
+    fill.start(program, {QStringLiteral("--seed"), QStringLiteral("3"), grid.fileName()});
+    QVERIFY(fill.waitForFinished(60000));
+    QVERIFY2(fill.exitCode() == 0, fill.readAllStandardError().constData());
+    QCOMPARE(fill.readAllStandardOutput().count('\n'), 7);
+
+    fill.start(program, {QStringLiteral("--help")});
+    QVERIFY(fill.waitForFinished(10000));
+    const QString dictionary = QDir(m_prefix.path()).filePath(QStringLiteral("share/vorane/crucidic.don"));
+    QVERIFY2(QString::fromUtf8(fill.readAllStandardOutput()).contains(dictionary), qPrintable(dictionary));
 }
 
 int main(int argc, char **argv)

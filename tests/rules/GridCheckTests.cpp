@@ -78,6 +78,7 @@ private slots:
     void faults();
     void cellShowsItsRunsFaults();
     void changesFollowed();
+    void runPastTwentyFollowed();
     void report_data();
     void report();
 };
@@ -113,7 +114,18 @@ void GridCheckTests::faults_data()
     QTest::newRow("runs of one and two cells are free") << QStringList{"XQ#Z", "####"} << QStringList{};
     QTest::newRow("twenty cells are checked") << QStringList{"Q...................", QString(20, u'#')}
                                               << QStringList{"Impasse : ligne 1, Q___________________, aucun mot"};
-    QTest::newRow("twenty-one are not") << QStringList{"Q....................", QString(21, u'#')} << QStringList{};
+    // No word has more than 20 letters: a longer run with an empty cell is an impasse
+    // without asking, a complete one typed by hand is outside the dictionary.
+    const QString longest = QStringLiteral("Impasse : %1, %2 cases : aucun mot n'a plus de 20 lettres.");
+    QTest::newRow("twenty-one cells, one letter: an impasse")
+        << QStringList{"Q....................", QString(21, u'#')} << QStringList{longest.arg("ligne 1").arg(21)};
+    QTest::newRow("an empty row of 25 cells: an impasse")
+        << QStringList{QString(25, u'.'), QString(25, u'#')} << QStringList{longest.arg("ligne 1").arg(25)};
+    QTest::newRow("an empty column of 22 cells: an impasse") << QStringList(22, QStringLiteral("#.#"))
+                                                             << QStringList{longest.arg("colonne B").arg(22)};
+    QTest::newRow("a complete run of 21 letters typed by hand")
+        << QStringList{"ANTICONSTITUTIONNELSS", QString(21, u'#')}
+        << QStringList{"Hors dictionnaire : ligne 1, ANTICONSTITUTIONNELSS"};
 }
 
 void GridCheckTests::faults()
@@ -195,6 +207,26 @@ void GridCheckTests::changesFollowed()
     QCOMPARE(now(), QStringList{"Hors dictionnaire : ligne 1, XQZ"});
 }
 
+// A black square erased at the end of a word of 20 letters makes a run of 21 cells: an
+// impasse; its last letter typed, the run is outside the dictionary; black again, a word.
+void GridCheckTests::runPastTwentyFollowed()
+{
+    EditSession session;
+    gridcheck::LiveCheck check(fixtureFits());
+    auto board = [&] { return runs::Board::of(session.grid(), 2, 21); };
+    session.onCellsChanged = [&](const std::vector<int> &cells) { check.update(board(), cells); };
+    session.load(records({"ANTICONSTITUTIONNELS#", QString(21, u'#')}));
+    check.reset(board());
+    QCOMPARE(tooltips(check.faults()), QStringList{});
+    session.erase(21);
+    QCOMPARE(tooltips(check.faults()), QStringList{"Impasse : ligne 1, 21 cases : aucun mot n'a plus de 20 lettres."});
+    QCOMPARE(check.faultAt(1), gridcheck::Fault::Impasse);
+    session.typeText(21, QStringLiteral("S"));
+    QCOMPARE(tooltips(check.faults()), QStringList{"Hors dictionnaire : ligne 1, ANTICONSTITUTIONNELSS"});
+    session.paintBlack(21);
+    QCOMPARE(tooltips(check.faults()), QStringList{});
+}
+
 void GridCheckTests::report_data()
 {
     QTest::addColumn<QStringList>("grid");
@@ -209,6 +241,11 @@ void GridCheckTests::report_data()
                                       << QList<int>{4, 3, 3, 1, 1, 2, 0, 1, 4, 2} << 20.0 << QStringList{"EAU : ligne 2 et ligne 4"}
                                       << QStringList{} << QStringList{"Impasse : colonne C, RE_U, aucun mot", "Impasse : colonne E, SU__, aucun mot"};
     // Across: MER, X / E__, Q / R__, Z. Down: MER, E__, R__, XQZ.
+    // Across: one run of 21 cells. Down: 21 single cells.
+    QTest::newRow("a run longer than any word") << QStringList{"M" + QString(20, u'.'), QString(21, u'#')}
+                                                << QList<int>{21, 2, 42, 21} << QList<int>{1, 0, 0, 0, 1, 0, 0, 0, 0, 21}
+                                                << 50.0 << QStringList{} << QStringList{}
+                                                << QStringList{"Impasse : ligne 1, 21 cases : aucun mot n'a plus de 20 lettres."};
     QTest::newRow("a word across and down") << QStringList{"MER#X", "E..#Q", "R..#Z"} << QList<int>{5, 3, 15, 3}
                                             << QList<int>{3, 4, 1, 2, 2, 2, 0, 0, 3, 0} << 20.0
                                             << QStringList{"MER : ligne 1 et colonne A"} << QStringList{"Hors dictionnaire : colonne E, XQZ"}
@@ -238,6 +275,9 @@ void GridCheckTests::report()
     QCOMPARE(seen, twice);
     QCOMPARE(tooltips(r.notWords), notWords);
     QCOMPARE(tooltips(r.impasses), impasses);
+    // The report names each impasse as its tooltip does.
+    for (const gridcheck::RunFault &fault : r.impasses)
+        QVERIFY2(fault.tooltip().contains(fault.reportLine()), qPrintable(fault.reportLine()));
 }
 
 int runGridCheckTests(int argc, char **argv)

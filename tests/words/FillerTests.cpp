@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace vorane;
 using namespace vorane::fill;
 
@@ -70,6 +74,17 @@ QString faultsOf(const Grid &before, const Outcome &outcome, const Lexicon &lexi
     return faults.join(QStringLiteral("; "));
 }
 
+// As root the tool could read any file: it runs as "nobody" then, as an author would.
+void runAsOrdinaryUser(QProcess &process)
+{
+    if (::geteuid() != 0)
+        return;
+    process.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(126);
+    });
+}
+
 } // namespace
 
 class FillerTests : public QObject {
@@ -85,6 +100,8 @@ private slots:
     void someCellsAndWhatTheyForce();
     void commandLine_data();
     void commandLine();
+    void badInput_data();
+    void badInput();
 };
 
 // What a fill keeps, what it may not do, and the run a failed fill names.
@@ -116,6 +133,19 @@ void FillerTests::smallGrids_data()
     QTest::newRow("a column no word fits is named")
         << QStringList{"##R", "##.", "##S", "##.", "##.", "##A"} << QStringList{"CAT", "RAT"} << QStringList()
         << QStringLiteral("Aucun remplissage possible : colonne C, R_S__A.");
+    // No word has more than 20 letters: a longer run with an empty cell has no fill, and is
+    // named before any other; complete, it is kept as any typed non-word is.
+    const QString longest = QStringLiteral("Impasse : %1, %2 cases : aucun mot n'a plus de 20 lettres.");
+    QTest::newRow("an empty row of 25 cells is refused")
+        << QStringList{QString(25, u'.'), QString(25, u'#')} << square << QStringList() << longest.arg("ligne 1").arg(25);
+    QTest::newRow("a partly filled row of 21 cells is refused, before a run no word fits")
+        << QStringList{QStringLiteral("Q..#") + QString(17, u'#'), QStringLiteral("A") + QString(20, u'.')} << square
+        << QStringList() << longest.arg("ligne 2").arg(21);
+    QTest::newRow("an empty column of 22 cells is refused")
+        << QStringList(22, QStringLiteral("#.#")) << square << QStringList() << longest.arg("colonne B").arg(22);
+    QTest::newRow("a complete row of 21 letters is kept")
+        << QStringList{"ANTICONSTITUTIONNELSS", "BAT" + QString(18, u'#')} << square
+        << QStringList{"ANTICONSTITUTIONNELSS", "BAT" + QString(18, u'#')} << QString();
 }
 
 void FillerTests::smallGrids()
@@ -303,6 +333,9 @@ void FillerTests::commandLine_data()
     QTest::newRow("missing dictionary") << seven << QStringList{"--dictionary", "absent.don"} << 2
                                         << QStringLiteral("Dictionnaire illisible");
     QTest::newRow("unknown option") << seven << QStringList{"--vite"} << 2 << QStringLiteral("Argument incorrect : --vite");
+    QTest::newRow("a row longer than any word")
+        << QString(QString(25, QLatin1Char('.')) + QLatin1Char('\n') + QString(25, QLatin1Char('#')) + QLatin1Char('\n')).repeated(4)
+        << QStringList() << 4 << QStringLiteral("Impasse : ligne 1, 25 cases : aucun mot n'a plus de 20 lettres.");
 }
 
 void FillerTests::commandLine()
@@ -336,6 +369,78 @@ void FillerTests::commandLine()
         QVERIFY2(err.contains(error), qPrintable(err));
         QVERIFY(out.isEmpty());
     }
+}
+
+// What vorane-fill refuses, each time with a French reason and exit status 2, never blocking
+// or reading without end. "@" stands for a folder that holds a good grid (grille.txt), the
+// dictionary, a pipe (tube), a file no one may read (secret.txt, secret.don), a file far
+// too large for a grid (grande.txt) and a folder (dossier).
+void FillerTests::badInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("a pipe as the grid") << QStringList{"@/tube"}
+                                        << QStringLiteral("« @/tube » n'est pas un fichier ordinaire (tube, périphérique...)");
+    QTest::newRow("a device as the grid") << QStringList{"/dev/zero"}
+                                          << QStringLiteral("« /dev/zero » n'est pas un fichier ordinaire");
+    QTest::newRow("standard input as the grid") << QStringList{"-"}
+                                                << QStringLiteral("« - » (l'entrée standard) n'est pas accepté.");
+    QTest::newRow("a missing grid") << QStringList{"@/absente.txt"} << QStringLiteral("La grille « @/absente.txt » est introuvable.");
+    QTest::newRow("a folder as the grid") << QStringList{"@/dossier"} << QStringLiteral("« @/dossier » est un dossier, pas une grille.");
+    QTest::newRow("an unreadable grid") << QStringList{"@/secret.txt"}
+                                        << QStringLiteral("La grille « @/secret.txt » n'est pas lisible : vous n'avez pas le droit de la lire.");
+    QTest::newRow("a file far too large for a grid")
+        << QStringList{"@/grande.txt"} << QStringLiteral("« @/grande.txt » fait 65537 octets : une grille en texte en fait au plus 65536.");
+    QTest::newRow("an unreadable dictionary") << QStringList{"--dictionary", "@/secret.don", "@/grille.txt"}
+                                              << QStringLiteral("Vous n'avez pas le droit de lire le fichier « @/secret.don ».");
+    QTest::newRow("a pipe as the dictionary") << QStringList{"--dictionary", "@/tube", "@/grille.txt"}
+                                              << QStringLiteral("« @/tube » n'est pas un fichier.");
+    for (const char *limit : {"1e300", "inf", "nan", "0", "-5", "86401", "trois"})
+        QTest::addRow("time limit %s", limit)
+            << QStringList{"--time-limit", limit, "@/grille.txt"}
+            << QStringLiteral("--time-limit %1 : il faut un nombre de secondes, plus de 0 et au plus 86400 (un jour).").arg(limit);
+}
+
+void FillerTests::badInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    write(QStringLiteral("grille.txt"), QByteArray(".......\n").repeated(7));
+    write(QStringLiteral("grande.txt"), QByteArray(65537, '.'));
+    write(QStringLiteral("secret.txt"), QByteArray(".......\n").repeated(7));
+    QVERIFY(QFile::copy(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), dir.filePath(QStringLiteral("crucidic.don"))));
+    QVERIFY(QFile::copy(dir.filePath(QStringLiteral("crucidic.don")), dir.filePath(QStringLiteral("secret.don"))));
+    for (const char *name : {"secret.txt", "secret.don"})
+        QVERIFY(QFile::setPermissions(dir.filePath(QLatin1String(name)), {}));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dossier")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("tube"))).constData(), 0644), 0);
+    // Another user may go through the folder but not read the secrets.
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                                  | QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup));
+    arguments.replaceInStrings(QStringLiteral("@"), dir.path());
+    error.replace(QStringLiteral("@"), dir.path());
+
+    QProcess fill;
+    fill.setWorkingDirectory(dir.path());
+    runAsOrdinaryUser(fill);
+    fill.start(QStringLiteral(VORANE_FILL_PROGRAM), arguments);
+    const bool ended = fill.waitForFinished(20000);
+    if (!ended)
+        fill.kill();
+    QVERIFY2(ended, "vorane-fill did not end");
+    const QString err = QString::fromUtf8(fill.readAllStandardError());
+    QCOMPARE(fill.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(fill.exitCode(), 2);
+    QVERIFY2(err.contains(error), qPrintable(err));
+    QVERIFY(fill.readAllStandardOutput().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(FillerTests)

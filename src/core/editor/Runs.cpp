@@ -39,6 +39,16 @@ QString Run::name() const
     return QStringLiteral("colonne %1").arg(QChar(u'A' + cellindex::columnOf(cells.front()) - 1));
 }
 
+QString longerThanAnyWordReason(const QString &runName, int length)
+{
+    return QStringLiteral("%1, %2 cases : aucun mot n'a plus de %3 lettres").arg(runName).arg(length).arg(schema::MaxWordLength);
+}
+
+QString longerThanAnyWordImpasse(const QString &runName, int length)
+{
+    return QStringLiteral("Impasse : %1.").arg(longerThanAnyWordReason(runName, length));
+}
+
 Run runThrough(const Board &board, int index, Direction direction)
 {
     Run run{direction, {}};

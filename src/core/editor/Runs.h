@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/editor/GridModel.h"
+#include "core/storage/Schema.h"
 
 #include <QString>
 
@@ -49,6 +50,13 @@ struct Run {
 // outside the used grid. A single cell between two black squares is a run of 1.
 Run runThrough(const Board &board, int index, Direction direction);
 
+// A run longer than the longest word: no word can ever fill it.
+inline bool longerThanAnyWord(int length) { return length > schema::MaxWordLength; }
+// Why such a run is an impasse: « ligne 1, 25 cases : aucun mot n'a plus de 20 lettres ».
+QString longerThanAnyWordReason(const QString &runName, int length);
+// The same as a sentence: « Impasse : ligne 1, 25 cases : aucun mot n'a plus de 20 lettres. »
+QString longerThanAnyWordImpasse(const QString &runName, int length);
+
 // One line of open cells of a grid, by its first cell (row and column from 1) and its length.
 struct Span {
     Direction direction = Direction::Across;
@@ -60,7 +68,8 @@ struct Span {
 // The runs of a grid of rows x columns whose cell (row, column) can hold a letter when
 // `open` says so: every maximal line of open cells, a single cell included, across row by
 // row from the top, then down column by column from the left. Whoever counts words takes
-// the lengths it needs (3 to 20 for words, 1 and 2 for the cells no word crosses).
+// the lengths it needs (words of schema::MinWordLength to MaxWordLength letters, 1 and 2
+// for the cells no word crosses, longer runs that no word fills).
 std::vector<Span> spans(int rows, int columns, const std::function<bool(int row, int column)> &open);
 
 // The runs of the used grid, as spans() orders them, with their cells.

@@ -67,6 +67,8 @@ Status Connection::open(const QString &path, Mode mode)
         return Status::failure(ErrorCode::FileMissing, QStringLiteral("Le fichier « %1 » est introuvable.").arg(path));
     if (!info.isFile())
         return Status::failure(ErrorCode::FileMissing, QStringLiteral("« %1 » n'est pas un fichier.").arg(path));
+    if (!info.isReadable())
+        return Status::failure(ErrorCode::FileMissing, QStringLiteral("Vous n'avez pas le droit de lire le fichier « %1 ».").arg(path));
     if (!looksLikeSqlite(path))
         return Status::failure(ErrorCode::NotADatabase, QStringLiteral("« %1 » n'est pas une base de données.").arg(path));
 

@@ -1,17 +1,14 @@
 // Dead ends of a listed word, and the sliced check of a whole list.
 #include "core/words/Crossings.h"
 
+#include "core/storage/Schema.h"
+
 #include <QElapsedTimer>
 #include <QTimer>
 
 #include <algorithm>
 
 namespace vorane::crossings {
-
-namespace {
-constexpr int ShortestRun = 3;
-constexpr int LongestRun = 20;
-} // namespace
 
 AnyFits sourceFits(std::shared_ptr<const WordSource> source)
 {
@@ -28,7 +25,7 @@ CrossingCheck::CrossingCheck(const runs::Board &board, const std::vector<int> &c
 {
     std::vector<int> own(cells);
     std::sort(own.begin(), own.end());
-    for (runs::Run &run : runs::runsThrough(board, cells, ShortestRun, LongestRun)) {
+    for (runs::Run &run : runs::runsThrough(board, cells, schema::MinWordLength, schema::MaxWordLength)) {
         // The marked run itself is what the search answered; only the others are crossings.
         if (run.cells == own)
             continue;

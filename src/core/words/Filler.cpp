@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <mutex>
 #include <random>
@@ -21,7 +22,7 @@ namespace vorane::fill {
 void Lexicon::add(const std::string &word)
 {
     const int length = int(word.size());
-    if (m_sealed || length < MinLength || length > MaxLength)
+    if (m_sealed || length < schema::MinWordLength || length > schema::MaxWordLength)
         return;
     for (char c : word)
         if (c < 'A' || c > 'Z')
@@ -34,7 +35,7 @@ void Lexicon::add(const std::string &word)
 
 void Lexicon::add(const QString &word)
 {
-    if (word.size() < MinLength || word.size() > MaxLength)
+    if (word.size() < schema::MinWordLength || word.size() > schema::MaxWordLength)
         return;
     std::string bytes;
     bytes.reserve(std::size_t(word.size()));
@@ -52,7 +53,7 @@ void Lexicon::seal()
 {
     if (m_sealed)
         return;
-    for (int length = MinLength; length <= MaxLength; ++length) {
+    for (int length = schema::MinWordLength; length <= schema::MaxWordLength; ++length) {
         Column &column = m_columns[length];
         const auto len = std::size_t(length);
         std::vector<std::string> words;
@@ -71,7 +72,7 @@ void Lexicon::seal()
 
 int Lexicon::count(int length) const
 {
-    return length >= MinLength && length <= MaxLength ? m_columns[length].count : 0;
+    return length >= schema::MinWordLength && length <= schema::MaxWordLength ? m_columns[length].count : 0;
 }
 
 const std::uint8_t *Lexicon::letters(int length, int number) const
@@ -81,7 +82,7 @@ const std::uint8_t *Lexicon::letters(int length, int number) const
 
 int Lexicon::find(int length, const std::uint8_t *letters) const
 {
-    if (length < MinLength || length > MaxLength)
+    if (length < schema::MinWordLength || length > schema::MaxWordLength)
         return -1;
     const Column &column = m_columns[length];
     int low = 0, high = column.count;
@@ -111,7 +112,7 @@ void Lexicon::setScores(const std::function<int(const std::string &word)> &score
 {
     if (!m_sealed)
         return;
-    for (int length = MinLength; length <= MaxLength; ++length) {
+    for (int length = schema::MinWordLength; length <= schema::MaxWordLength; ++length) {
         Column &column = m_columns[length];
         column.scores.resize(std::size_t(column.count));
         for (int i = 0; i < column.count; ++i)
@@ -138,7 +139,7 @@ std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const WordSourc
     if (made && madeFrom.lock() == source && scoredBy.lock() == scores)
         return made;
     auto lexicon = std::make_shared<Lexicon>();
-    for (int length = MinLength; length <= MaxLength; ++length) {
+    for (int length = schema::MinWordLength; length <= schema::MaxWordLength; ++length) {
         const WordNumbers all = source->match(QString(length, QLatin1Char('_')), length);
         for (const QString &word : source->words(length, all))
             lexicon->add(word);
@@ -162,16 +163,23 @@ bool isBlack(char c) { return c == '#'; }
 bool isEmpty(char c) { return c == '.'; }
 bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
-// Every run of 3 to 20 cells, across then down, as the grid's runs are counted everywhere.
-std::vector<Run> wordRuns(const Grid &grid)
+// Every run of minLength cells or more, across then down, as the grid's runs are counted
+// everywhere; only those of maxLength cells or fewer when it is given.
+std::vector<Run> runsOf(const Grid &grid, int minLength, int maxLength = std::numeric_limits<int>::max())
 {
     const auto open = [&](int row, int column) { return !isBlack(grid.at(row - 1, column - 1)); };
     std::vector<Run> found;
     for (const runs::Span &span : runs::spans(grid.rows, grid.columns, open))
-        if (span.length >= Lexicon::MinLength && span.length <= Lexicon::MaxLength)
+        if (span.length >= minLength && span.length <= maxLength)
             found.push_back({span.direction == runs::Direction::Across ? Direction::Across : Direction::Down, span.row - 1,
                              span.column - 1, span.length});
     return found;
+}
+
+// The runs a word may fill: 3 to 20 cells.
+std::vector<Run> wordRuns(const Grid &grid)
+{
+    return runsOf(grid, schema::MinWordLength, schema::MaxWordLength);
 }
 
 int cellOf(const Grid &grid, const Run &run, int k)
@@ -188,6 +196,11 @@ std::string patternOf(const Grid &grid, const Run &run)
         pattern.push_back(isEmpty(c) ? '_' : c);
     }
     return pattern;
+}
+
+bool complete(const std::string &pattern)
+{
+    return pattern.find('_') == std::string::npos;
 }
 
 // ---- the search
@@ -265,7 +278,7 @@ private:
     std::vector<std::uint32_t> m_masks;   // letters still possible in each cell
     std::vector<int> m_slotOfCell[2];     // across and down slot of each cell, or -1
     std::vector<int> m_positionInSlot[2];
-    std::vector<std::uint32_t> m_used[Lexicon::MaxLength + 1]; // words placed, one bit each
+    std::vector<std::uint32_t> m_used[schema::MaxWordLength + 1]; // words placed, one bit each
 
     // The trail: what to put back when a try fails.
     struct Entry {
@@ -301,6 +314,13 @@ bool Search::ended()
 
 bool Search::setUp(Outcome &outcome)
 {
+    // A run longer than any word, with an empty cell, can never be filled.
+    for (const Run &run : runsOf(m_grid, schema::MaxWordLength + 1))
+        if (const std::string pattern = patternOf(m_grid, run); !complete(pattern)) {
+            outcome.failedRun = run;
+            outcome.failedPattern = pattern;
+            return false;
+        }
     const int cellCount = m_grid.rows * m_grid.columns;
     m_masks.assign(std::size_t(cellCount), AllLetters);
     for (int c = 0; c < cellCount; ++c) {
@@ -314,13 +334,13 @@ bool Search::setUp(Outcome &outcome)
         m_slotOfCell[d].assign(std::size_t(cellCount), -1);
         m_positionInSlot[d].assign(std::size_t(cellCount), -1);
     }
-    for (int length = Lexicon::MinLength; length <= Lexicon::MaxLength; ++length)
+    for (int length = schema::MinWordLength; length <= schema::MaxWordLength; ++length)
         m_used[length].assign(std::size_t((m_lexicon.count(length) + 31) / 32), 0);
 
     // Complete runs are kept; their words are used. Each other run is a slot.
     for (const Run &run : wordRuns(m_grid)) {
         const std::string pattern = patternOf(m_grid, run);
-        if (pattern.find('_') == std::string::npos) {
+        if (complete(pattern)) {
             std::vector<std::uint8_t> letters;
             bool word = true;
             for (char c : pattern) {
@@ -478,7 +498,7 @@ bool Search::narrowCell(int cell, std::uint32_t mask, std::vector<int> &queue)
 // crossing slots to those letters, until nothing changes.
 bool Search::propagate(std::vector<int> queue)
 {
-    std::uint32_t support[Lexicon::MaxLength];
+    std::uint32_t support[schema::MaxWordLength];
     while (!queue.empty()) {
         const int s = queue.back();
         queue.pop_back();
@@ -653,7 +673,7 @@ Outcome Search::run()
                 for (int k = 0; k < slot.length; ++k)
                     outcome.grid.cells[std::size_t(slot.cells[std::size_t(k)])] = char('A' + letters[k]);
             }
-            // Cells that no run of 3 to 20 cells crosses take any letter.
+            // Cells that only runs of one or two cells cross take any letter.
             std::uniform_int_distribution<int> letter(0, 25);
             for (char &c : outcome.grid.cells)
                 if (isEmpty(c))
@@ -703,6 +723,12 @@ Grid Search::forced()
 }
 
 } // namespace
+
+int runsToFill(const Grid &grid)
+{
+    const std::vector<Run> runs = wordRuns(grid);
+    return int(std::count_if(runs.begin(), runs.end(), [&](const Run &run) { return !complete(patternOf(grid, run)); }));
+}
 
 Outcome fillCells(const Grid &grid, const std::vector<int> &cells, const Lexicon &lexicon, const Options &options,
                   Progress *progress)
@@ -783,6 +809,8 @@ QString runName(const Run &run)
 
 QString noFillMessage(const Outcome &outcome)
 {
+    if (runs::longerThanAnyWord(outcome.failedRun.length))
+        return runs::longerThanAnyWordImpasse(runName(outcome.failedRun), outcome.failedRun.length);
     return QStringLiteral("Aucun remplissage possible : %1, %2.")
         .arg(runName(outcome.failedRun), QString::fromStdString(outcome.failedPattern));
 }

@@ -13,8 +13,9 @@
 // any search, so a fill is found whenever one exists and a grid with none is proved so.
 //
 // A complete run is kept as it stands, word or not; its word, when it is one, is used and
-// cannot appear again. No word appears twice in a fill. Runs of 1 or 2 cells and runs of
-// more than 20 are free; a cell that only such runs cross gets a letter drawn from the seed.
+// cannot appear again. No word appears twice in a fill. Runs of 1 or 2 cells are free; a
+// cell that only such runs cross gets a letter drawn from the seed. A run of more than 20
+// cells with an empty cell has no fill at all: no word is that long.
 //
 // Words may carry scores (storage/WordScores.h). The search then runs first among the
 // good and rare words alone, then among all but the literary forms, each time for a
@@ -24,6 +25,8 @@
 // literary forms only where the crossings leave nothing better, and the last search, as
 // wide as one without scores, keeps every fill reachable and a grid with none proved so.
 #pragma once
+
+#include "core/storage/Schema.h"
 
 #include <QString>
 
@@ -49,9 +52,6 @@ namespace vorane::fill {
 // The words a fill may use, by length (3..20), as capitals A..Z.
 class Lexicon {
 public:
-    static constexpr int MinLength = 3;
-    static constexpr int MaxLength = 20;
-
     // Adds a word of capitals A..Z; a word of another length, or with another character, is
     // left out. The same word twice is kept once.
     void add(const QString &word);
@@ -83,7 +83,7 @@ private:
         std::vector<std::uint8_t> scores;  // one a word, when scored
         int count = 0;
     };
-    Column m_columns[MaxLength + 1];
+    Column m_columns[schema::MaxWordLength + 1];
     bool m_sealed = false;
     bool m_scored = false;
 };
@@ -134,6 +134,9 @@ struct Progress {
     std::atomic<int> filled{0}; // the most runs filled at once so far
 };
 
+// The runs a fill of the grid has to fill: those of 3 to 20 cells with an empty cell.
+int runsToFill(const Grid &grid);
+
 // Fills the grid; the lexicon must be sealed.
 Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &options, Progress *progress = nullptr);
 
@@ -151,7 +154,8 @@ std::vector<std::string> fillFaults(const Grid &before, const Grid &after, const
 
 // « colonne C » or « ligne 3 », as the grid's labels name them.
 QString runName(const Run &run);
-// « Aucun remplissage possible : colonne C, R_S__A. »
+// « Aucun remplissage possible : colonne C, R_S__A. », or for a run longer than any word
+// « Impasse : ligne 1, 25 cases : aucun mot n'a plus de 20 lettres. »
 QString noFillMessage(const Outcome &outcome);
 // « Remplissage arrêté après 60 s, sans solution. »
 QString timedOutMessage(std::chrono::milliseconds limit);

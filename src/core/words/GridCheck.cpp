@@ -1,6 +1,8 @@
 // The live check of the grid's runs, and the report's figures.
 #include "core/words/GridCheck.h"
 
+#include "core/storage/Schema.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -37,7 +39,16 @@ QString RunFault::tooltip() const
 {
     if (fault == Fault::NotAWord)
         return QStringLiteral("Hors dictionnaire : %1, %2").arg(run.name(), pattern);
+    if (runs::longerThanAnyWord(run.length()))
+        return runs::longerThanAnyWordImpasse(run.name(), run.length());
     return QStringLiteral("Impasse : %1, %2, aucun mot").arg(run.name(), pattern);
+}
+
+QString RunFault::reportLine() const
+{
+    if (fault == Fault::Impasse && runs::longerThanAnyWord(run.length()))
+        return runs::longerThanAnyWordReason(run.name(), run.length());
+    return QStringLiteral("%1, %2").arg(run.name(), pattern);
 }
 
 LiveCheck::LiveCheck(crossings::AnyFits fits)
@@ -65,10 +76,11 @@ bool LiveCheck::fits(const QString &pattern, int length)
 
 std::optional<RunFault> LiveCheck::checkRun(const runs::Board &board, const runs::Run &run)
 {
-    if (!m_fits || run.length() < ShortestWord || run.length() > LongestWord)
+    if (!m_fits || run.length() < schema::MinWordLength)
         return std::nullopt;
     QString pattern = patternOf(board, run);
-    if (fits(pattern, run.length()))
+    // No word is as long as a longer run: nothing to ask.
+    if (!runs::longerThanAnyWord(run.length()) && fits(pattern, run.length()))
         return std::nullopt;
     const Fault fault = complete(pattern) ? Fault::NotAWord : Fault::Impasse;
     return RunFault{run, std::move(pattern), fault};
@@ -115,7 +127,7 @@ std::vector<int> LiveCheck::update(const runs::Board &board, const std::vector<i
         std::erase_if(m_faults, [&](const auto &entry) {
             return std::any_of(entry.second.run.cells.begin(), entry.second.run.cells.end(), isTouched);
         });
-        for (const runs::Run &run : runs::runsThrough(board, touched, ShortestWord, LongestWord))
+        for (const runs::Run &run : runs::runsThrough(board, touched, schema::MinWordLength, std::max(cellindex::Rows, cellindex::Columns)))
             if (std::optional<RunFault> found = checkRun(board, run))
                 m_faults.insert_or_assign(Key{key(run.direction), run.cells.front()}, std::move(*found));
         m_board = board;

@@ -1,10 +1,11 @@
 // The grid checking itself: the runs no word can fill any more, the complete runs that are
 // not words, and the figures of the grid's report.
 //
-// How it works: every run of 3 to 20 cells of the used grid is read into a pattern ("_" for
-// an empty cell) and the word source is asked whether a word fits it. A run with an empty
-// cell that no word fits is an impasse; a complete run that is not a word is outside the
-// dictionary. After a change only the runs through a changed cell are asked again, and,
+// How it works: every run of 3 cells or more of the used grid is read into a pattern ("_"
+// for an empty cell) and the word source is asked whether a word fits it. A run with an
+// empty cell that no word fits is an impasse; a complete run that is not a word is outside
+// the dictionary. A run longer than the longest word needs no question: with an empty cell
+// it is an impasse, complete it is outside the dictionary. After a change only the runs through a changed cell are asked again, and,
 // where a black square came or went, the runs through its neighbours in its row and
 // column, whose ends it moved. Answers are kept by pattern, so undoing a change or typing
 // a letter back costs no question. Nothing here is stored with the grid: it is read from
@@ -26,9 +27,6 @@
 
 namespace vorane::gridcheck {
 
-inline constexpr int ShortestWord = 3;
-inline constexpr int LongestWord = 20;
-
 enum class Fault : std::uint8_t { None, NotAWord, Impasse };
 
 struct RunFault {
@@ -36,8 +34,13 @@ struct RunFault {
     QString pattern; // "R_S__A", "XQZ"
     Fault fault = Fault::None;
 
-    // « Impasse : ligne 4, R_S__A, aucun mot » or « Hors dictionnaire : colonne C, XQZ ».
+    // « Impasse : ligne 4, R_S__A, aucun mot » or « Hors dictionnaire : colonne C, XQZ »;
+    // for an open run longer than any word « Impasse : ligne 1, 25 cases : aucun mot n'a
+    // plus de 20 lettres. »
     QString tooltip() const;
+    // The run as the report lists it: « ligne 4, R_S__A », « ligne 1, 25 cases : aucun mot
+    // n'a plus de 20 lettres ».
+    QString reportLine() const;
 };
 
 class LiveCheck {

@@ -1,7 +1,28 @@
 // Marked run to pattern, and word to cells.
 #include "core/words/GridSearch.h"
 
+#include "core/storage/Schema.h"
+
 namespace vorane::gridsearch {
+
+namespace {
+
+// A letter saved with its accent reads as the dictionary writes it.
+QString patternText(const GridModel &grid, int index)
+{
+    const QString text = letters::folded(grid.text(index));
+    return text.isEmpty() ? QStringLiteral("_") : text;
+}
+
+} // namespace
+
+QString patternOf(const GridModel &grid, const std::vector<int> &cells)
+{
+    QString pattern;
+    for (int index : cells)
+        pattern += patternText(grid, index);
+    return pattern;
+}
 
 Outcome readMarkedRun(const GridModel &grid, RunState &state)
 {
@@ -19,9 +40,7 @@ Outcome readMarkedRun(const GridModel &grid, RunState &state)
             state.SelectedCells.clear();
         state.SelectedCells << QString::number(i);
         state.CollectingCells = 1;
-        // A letter saved with its accent reads as the dictionary writes it.
-        const QString text = letters::folded(grid.text(i));
-        state.SelectionPattern += text.isEmpty() ? QStringLiteral("_") : text;
+        state.SelectionPattern += patternText(grid, i);
     }
     const qsizetype n = state.SelectionPattern.size();
     if (n > 25 || n < 3) {
@@ -29,7 +48,7 @@ Outcome readMarkedRun(const GridModel &grid, RunState &state)
         state.SelectionPattern.clear();
         return n > 25 ? Outcome::TooLong : Outcome::TooShort;
     }
-    return n > 20 ? Outcome::OverTwenty : Outcome::Search;
+    return n > schema::MaxWordLength ? Outcome::OverTwenty : Outcome::Search;
 }
 
 std::vector<int> placementCells(const RunState &state)

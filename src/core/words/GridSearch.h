@@ -37,6 +37,10 @@ struct RunState {
 // A refused run leaves SelectedCells empty and SelectionPattern "".
 Outcome readMarkedRun(const GridModel &grid, RunState &state);
 
+// The pattern of the given cells as they stand: each cell's letter as the dictionary
+// writes it, "_" for an empty cell.
+QString patternOf(const GridModel &grid, const std::vector<int> &cells);
+
 // The cells a word is written into: the first 25 entries of SelectedCells, up to the
 // first missing or empty one.
 std::vector<int> placementCells(const RunState &state);

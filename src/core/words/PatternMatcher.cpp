@@ -54,7 +54,7 @@ struct Fixed {
 // short columns a whole search takes about 0.1 us, and zeroing this array and the walk's
 // tests was a fifth of it.
 struct FixedLetters {
-    std::array<Fixed, 20> at;
+    std::array<Fixed, schema::MaxWordLength> at;
     size_t count = 0;
 
     Fixed *begin() { return at.data(); }
@@ -68,7 +68,7 @@ struct FixedLetters {
 // case-folded and the column is of the pattern's length (3..20); none otherwise.
 std::optional<FixedLetters> fixedLetters(const WordColumn &column, const QString &pattern, int length)
 {
-    if (length != column.length || length > 20)
+    if (length != column.length || length > schema::MaxWordLength)
         return std::nullopt;
     FixedLetters fixed;
     const int positions = std::min<int>(length, static_cast<int>(pattern.size()));

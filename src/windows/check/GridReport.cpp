@@ -93,7 +93,7 @@ void GridReport::display(const gridcheck::Report &r)
         named(QStringLiteral("%1 : %2").arg(fault.pattern, fault.run.name()), fault.run);
     heading(QStringLiteral("Impasses : %1").arg(r.impasses.size()));
     for (const gridcheck::RunFault &fault : r.impasses)
-        named(QStringLiteral("%1, %2").arg(fault.run.name(), fault.pattern), fault.run);
+        named(fault.reportLine(), fault.run);
     lstRuns->verticalScrollBar()->setValue(scrolled);
 }
 

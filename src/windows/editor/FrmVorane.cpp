@@ -98,6 +98,10 @@ frmVorane::frmVorane()
         if (m_dictionary)
             m_dictionary->whenReady([use](const std::shared_ptr<const WordSource> &words) { use(words); });
     });
+    connect(m_filling, &GridFilling::finished, this, [this](fill::Result result) {
+        if (result == fill::Result::Filled)
+            relistAfterFill();
+    });
     m_ownWords = new GridOwnWords(this, m_session, *m_commands,
                                   [this] { return m_dictionary ? m_dictionary->words() : std::shared_ptr<const WordSource>(); });
     ownwordsactions::giveDropMenu(this, List1, m_results);

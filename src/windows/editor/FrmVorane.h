@@ -200,7 +200,11 @@ private:
 
     // Search.
     void search(int length);
-    void checkCrossings();
+    // Lists the words that fit the pattern of these cells, then runs `then`.
+    void listWords(const QString &pattern, int length, std::vector<int> cells, std::function<void()> then = {});
+    // After a fill: when it wrote into the listed run, the list shows what fits the run now.
+    void relistAfterFill();
+    void checkCrossings(const std::vector<int> &cells);
     // The listed words' dead ends again, when a change of the cells changed what a crossing
     // run of the listed run holds; the list keeps its words, order and place.
     void followList();
@@ -249,6 +253,7 @@ private:
     // What the result list's dead ends were last found for: the run's cells, its words and
     // the crossing runs as they stood.
     std::vector<int> m_listedCells;
+    QString m_listedPattern;
     QStringList m_listedWords;
     std::optional<crossings::CrossingCheck> m_listCheck;
 };

@@ -2,6 +2,7 @@
 #include "windows/editor/FrmVorane.h"
 
 #include "core/startup/Globals.h"
+#include "core/storage/Schema.h"
 #include "core/words/Crossings.h"
 #include "core/words/PatternMatcher.h"
 #include "core/words/WordListModel.h"
@@ -102,7 +103,7 @@ void frmVorane::endRefusedRun()
 
 void frmVorane::search(int length)
 {
-    if (length > 20) {
+    if (length > schema::MaxWordLength) {
         ui::dialogs().message(this, gridsearch::OverTwenty, ui::Remarque, ui::Buttons::Ok);
         setCursor(pointer("iccrayon.ico"));
         return;
@@ -111,9 +112,15 @@ void frmVorane::search(int length)
         setCursor(pointer("iccrayon.ico"));
         return;
     }
+    listWords(m_run.SelectionPattern, length, gridsearch::placementCells(m_run), [this] { setCursor(pointer("iccrayon.ico")); });
+}
+
+void frmVorane::listWords(const QString &pattern, int length, std::vector<int> cells, std::function<void()> then)
+{
     // The list fills now, or when the dictionary arrives if it is still being read. A
     // dictionary that cannot be read is said once; later searches find nothing to list.
-    m_dictionary->whenReady([this, length, pattern = m_run.SelectionPattern](const std::shared_ptr<const WordSource> &source) {
+    m_dictionary->whenReady([this, length, pattern, cells = std::move(cells), then = std::move(then)](
+                                const std::shared_ptr<const WordSource> &source) {
         Data3 = source;
         if (Data3) {
             const std::shared_ptr<const WordSource> words = Data3;
@@ -122,18 +129,30 @@ void frmVorane::search(int length)
             m_results->setWords(words, length, std::move(found));
             Label10->setText(countCaption(count));
             Label13->setText(words->word(length, 0));
-            checkCrossings();
+            m_listedPattern = pattern;
+            checkCrossings(cells);
         }
-        setCursor(pointer("iccrayon.ico"));
+        if (then)
+            then();
     });
 }
 
-void frmVorane::checkCrossings()
+void frmVorane::relistAfterFill()
+{
+    // Only the list: the search before stays where it is.
+    if (!m_listCheck || !m_dictionary || m_listedCells.empty())
+        return;
+    const QString now = gridsearch::patternOf(m_grid, m_listedCells);
+    if (now != m_listedPattern)
+        listWords(now, static_cast<int>(m_listedCells.size()), m_listedCells);
+}
+
+void frmVorane::checkCrossings(const std::vector<int> &cells)
 {
     // The list is shown as it is; its dead ends are marked as the check finds them, from
     // the cells as they stand now (the marks of the run are still on).
     const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
-    m_listedCells = gridsearch::placementCells(m_run);
+    m_listedCells = cells;
     m_listedWords = m_results->words();
     crossings::CrossingCheck check(board, m_listedCells, crossings::sourceFits(Data3));
     m_listCheck.emplace(check);

@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vorane {
 
 namespace {
@@ -59,6 +61,16 @@ std::shared_ptr<const wordscores::Scores> scoresOf(const WordSource &words)
     return {};
 }
 
+const QString GridComplete = QStringLiteral("La grille est déjà remplie : elle n'a plus de case vide.");
+const QString NoMarkedRun = QStringLiteral(
+    "Aucune suite n'est marquée : marquez d'abord la suite à remplir (outil de sélection, F2 ou F3).");
+const QString RunComplete = QStringLiteral("La suite marquée est déjà remplie : elle n'a plus de case vide.");
+
+bool hasEmptyCell(const fill::Grid &grid, const std::vector<int> &cells)
+{
+    return std::any_of(cells.begin(), cells.end(), [&](int c) { return grid.cells[std::size_t(c)] == '.'; });
+}
+
 QString progressLine(int filled, int runs, qint64 seconds)
 {
     return QStringLiteral("Remplissage en cours : %1 suites sur %2 remplies, %3 s").arg(filled).arg(runs).arg(seconds);
@@ -80,7 +92,9 @@ GridFilling::GridFilling(QWidget *window, EditSession &session, ui::WindowComman
     fillEveryWordAction = commands.add(QStringLiteral("Remplir avec tous les mots"), QKeySequence(), [] {});
     fillEveryWordAction->setObjectName(QStringLiteral("fillEveryWordAction"));
     fillEveryWordAction->setCheckable(true);
+    // Greyed in the menu without a marked run; its keys stay live, to say why.
     connect(commands.menu(), &QMenu::aboutToShow, this, [this] { fillRunAction->setEnabled(!markedCells().empty()); });
+    connect(commands.menu(), &QMenu::aboutToHide, this, [this] { fillRunAction->setEnabled(true); });
     nextSeed = QRandomGenerator::global()->generate64();
 }
 
@@ -93,14 +107,40 @@ GridFilling::~GridFilling()
 
 void GridFilling::fillGrid()
 {
-    fill({});
+    if (!ready())
+        return;
+    if (usedGrid().cells.find('.') == std::string::npos)
+        tell(GridComplete);
+    else
+        fill({});
 }
 
 void GridFilling::fillMarkedRun()
 {
+    if (!ready())
+        return;
     std::vector<int> cells = markedCells();
-    if (!cells.empty())
+    if (cells.empty())
+        tell(NoMarkedRun);
+    else if (!hasEmptyCell(usedGrid(), cells))
+        tell(RunComplete);
+    else
         fill(std::move(cells));
+}
+
+bool GridFilling::ready() const
+{
+    return !running() && m_session.grid().CellsLoaded() && globals().RowCount >= 1 && globals().ColumnCount >= 1;
+}
+
+void GridFilling::tell(const QString &why)
+{
+    ui::dialogs().message(m_window, why, ui::Information, ui::Buttons::Ok);
+}
+
+fill::Grid GridFilling::usedGrid() const
+{
+    return gridOf(m_session.grid(), static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
 }
 
 std::vector<int> GridFilling::markedCells() const
@@ -121,8 +161,6 @@ std::vector<int> GridFilling::markedCells() const
 
 void GridFilling::fill(std::vector<int> cells)
 {
-    if (running() || !m_session.grid().CellsLoaded())
-        return;
     m_dictionary([this, guard = QPointer<GridFilling>(this), cells = std::move(cells)](std::shared_ptr<const WordSource> dictionary) {
         if (guard && dictionary && !running())
             start(std::move(dictionary), cells);
@@ -131,14 +169,13 @@ void GridFilling::fill(std::vector<int> cells)
 
 void GridFilling::start(std::shared_ptr<const WordSource> dictionary, std::vector<int> cells)
 {
-    const int rows = static_cast<int>(globals().RowCount);
-    const int columns = static_cast<int>(globals().ColumnCount);
-    if (rows < 1 || columns < 1)
+    if (!ready())
         return;
-    m_asked = gridOf(m_session.grid(), rows, columns);
+    m_asked = usedGrid();
     m_stop = false;
     m_stopAsked = false;
-    m_progress.runs = 0;
+    // The total shows from the start, before the words are ready.
+    m_progress.runs = fill::runsToFill(m_asked);
     m_progress.filled = 0;
     m_started = std::chrono::steady_clock::now();
     fill::Options options;
@@ -186,7 +223,7 @@ void GridFilling::showProgress()
             m_progressText->setText(progressLine(m_progress.filled.load(), m_progress.runs.load(), seconds));
         });
     }
-    m_progressText->setText(QStringLiteral("Remplissage en cours…"));
+    m_progressText->setText(progressLine(0, m_progress.runs.load(), 0));
     m_tick->start();
     m_progressWindow->show();
 }

@@ -47,9 +47,10 @@ public:
     QAction *fillRunAction = nullptr; // Ctrl+Shift+R, while a run is marked
     QAction *fillEveryWordAction = nullptr; // checked: rare and literary forms as readily as any
 
-    // Fills every empty cell of the grid's used part.
+    // Fills every empty cell of the grid's used part; a grid without one is told so.
     void fillGrid();
-    // Fills the marked run, and the cells its word then decides; nothing without a marked run.
+    // Fills the marked run, and the cells its word then decides; no marked run, or one
+    // without an empty cell, is told so.
     void fillMarkedRun();
     // Stops a running fill; the grid stays as it was.
     void stop();
@@ -72,6 +73,12 @@ private:
     void start(std::shared_ptr<const WordSource> dictionary, std::vector<int> cells);
     // The marked run's cells within the used part, 0-based row by row.
     std::vector<int> markedCells() const;
+    // No fill under way, and a grid of a size with its cells loaded.
+    bool ready() const;
+    // The used part of the grid as the filler reads it.
+    fill::Grid usedGrid() const;
+    // Why there is nothing to fill, said once.
+    void tell(const QString &why);
     void showProgress();
     void ended(const fill::Outcome &outcome);
 
