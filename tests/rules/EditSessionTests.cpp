@@ -126,6 +126,8 @@ void EditSessionTests::wordsIntoOneRun_data()
         << Actions{word(across, "ABC"), word(across, "")} << QStringLiteral("R#_____") << 0;
     QTest::newRow("another run is a step of its own")
         << Actions{word(across, "ABC"), word({"26", "51"}, "OS")} << QStringLiteral("R#ABCOS") << 2;
+    QTest::newRow("another run of the same length is a step of its own")
+        << Actions{word({"3", "4"}, "AB"), word({"26", "51"}, "OS")} << QStringLiteral("R#AB_OS") << 2;
     QTest::newRow("a letter between the words parts them")
         << Actions{word(across, "ABC"), typed(26, "z"), word(across, "AXE")} << QStringLiteral("R#AXEZ_") << 3;
     QTest::newRow("a letter that changes nothing does not part them")

@@ -43,6 +43,7 @@ private slots:
     void brokenSource();
     void toolWritesTheTable();
     void noSourcesNoScores();
+    void rewrittenTableIsReadAgain();
 };
 
 void ScoresTests::wordsFromTheSources_data()
@@ -168,6 +169,38 @@ void ScoresTests::noSourcesNoScores()
         fills << QString::fromStdString(outcome.grid.cells);
     }
     QCOMPARE(fills, (QSet<QString>{QStringLiteral("MAISON"), QStringLiteral("ZYTHUM")}));
+}
+
+// The scores are read once per dictionary file: a table written anew into the same file is
+// read again by the next load, not taken from what the process kept of the old one.
+void ScoresTests::rewrittenTableIsReadAgain()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString dictionary = dir.filePath(QStringLiteral("crucidic.don"));
+    QVERIFY(datafiles::writeDictionary(dictionary, datafiles::columnsFromList(DictionaryWords.join(QLatin1Char('\n')).toUtf8())));
+    const QString conjugations = dir.filePath(QStringLiteral("conjugaisons.json"));
+    const QString frequencies = dir.filePath(QStringLiteral("frequence.json"));
+    auto scoreOfZythum = [&](const QByteArray &frequencyList) {
+        QFile file(frequencies);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(frequencyList) != frequencyList.size())
+            return -1;
+        file.close();
+        QFile conj(conjugations);
+        if (!conj.open(QIODevice::WriteOnly | QIODevice::Truncate) || conj.write(Conjugations) != Conjugations.size())
+            return -1;
+        conj.close();
+        QProcess tool;
+        tool.start(QStringLiteral(VORANE_MKSCORES_PROGRAM), {dictionary, frequencies, conjugations});
+        if (!tool.waitForFinished(60000) || tool.exitCode() != 0)
+            return -1;
+        Status status;
+        const auto loaded = Dictionary::load(dictionary, &status);
+        return loaded ? wordscores::of(*loaded)->of("ZYTHUM").score : -1;
+    };
+    QCOMPARE(scoreOfZythum(FrequencyList), int(wordscores::Rare));
+    QCOMPARE(scoreOfZythum("[\"zythum\", \"maison\", \"de\", \"fut\", \"été\", \"chanté\", \"l'eau\"]"),
+             int(wordscores::Good));
 }
 
 QTEST_GUILESS_MAIN(ScoresTests)
