@@ -237,11 +237,16 @@ void frmDef::rowChanged(DefinitionsModel *model, int row)
 void frmDef::writeBackPending()
 {
     beginAction();
+    writeTypedBack();
+    endAction();
+}
+
+void frmDef::writeTypedBack()
+{
     DBGrid1->commitOpenEdit();
     DBGrid2->commitOpenEdit();
     note(m_model1->writeBack());
     note(m_model2->writeBack());
-    endAction();
 }
 
 void frmDef::trimBoth()
@@ -285,10 +290,7 @@ void frmDef::gridClosed()
     if (m_unloaded)
         return;
     beginAction();
-    DBGrid1->commitOpenEdit();
-    DBGrid2->commitOpenEdit();
-    note(m_model1->writeBack());
-    note(m_model2->writeBack());
+    writeTypedBack();
     trimKeepingSurplusText();
     for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
         note(model->moveFirst());
@@ -304,10 +306,7 @@ void frmDef::followGrid(const QString &gridFile)
     // What is pending goes into the grid the window held; what that grid still refuses is
     // neither lost nor written anywhere else: it goes to the clipboard, and the user is told.
     beginAction();
-    DBGrid1->commitOpenEdit();
-    DBGrid2->commitOpenEdit();
-    note(m_model1->writeBack());
-    note(m_model2->writeBack());
+    writeTypedBack();
     if (m_failure && m_failure->code == ErrorCode::RecordChangedElsewhere)
         m_failure.reset(); // asked just below, as the window leaves that grid
     endAction();
@@ -358,10 +357,7 @@ void frmDef::closeEvent(QCloseEvent *event)
     }
     // Unload: what is being typed is kept, both tables are trimmed, then let go.
     beginAction();
-    DBGrid1->commitOpenEdit();
-    DBGrid2->commitOpenEdit();
-    note(m_model1->writeBack());
-    note(m_model2->writeBack());
+    writeTypedBack();
     if (tellSurplus(true)) {
         // Text that the trim would delete: said first, and the window stays.
         endAction();
@@ -581,10 +577,7 @@ bool frmDef::beforeProgramEnds()
     if (m_unloaded)
         return true;
     beginAction();
-    DBGrid1->commitOpenEdit();
-    DBGrid2->commitOpenEdit();
-    note(m_model1->writeBack());
-    note(m_model2->writeBack());
+    writeTypedBack();
     if (!keepsUnwrittenDefinitions()) {
         endAction();
         return true;

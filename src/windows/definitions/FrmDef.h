@@ -97,6 +97,8 @@ private:
     void bind();
     void openTables();
     void showGridName();
+    // The edits open in the grids go into their rows, and every pending row to the file.
+    void writeTypedBack();
     void trimBoth();
     // Trims each table unless its records beyond the grid's size hold text (then said once).
     void trimKeepingSurplusText();
