@@ -1,6 +1,7 @@
 // The hand-overs between windows, the one file that includes several windows' headers.
 #include "windows/HandOver.h"
 
+#include "core/startup/Globals.h"
 #include "ui/Forms.h"
 #include "windows/definitions/FrmDef.h"
 #include "windows/editor/FrmVorane.h"
@@ -40,14 +41,23 @@ void showWaitWindow()
 
 void gridWindowTakesOver(const std::function<void()> &centre)
 {
+    // The size dialog's unload writes a new grid's size: the definitions are trimmed to it.
     ui::unload<frmVerHor>();
     centre();
     ui::unload<frmAtt>();
+    if (frmDef *definitions = ui::loaded<frmDef>())
+        definitions->followGrid(globals().GridFilePath);
 }
 
 void showMenu()
 {
     ui::show<frmMenu>();
+}
+
+void gridWindowClosed(const QString &gridFile)
+{
+    if (frmDef *definitions = ui::loaded<frmDef>(); definitions && definitions->holds(gridFile))
+        definitions->gridClosed();
 }
 
 void writeBackPendingDefinitions()

@@ -26,11 +26,16 @@ void setGridWindowSize(const QString &rows, const QString &columns);
 // An existing grid: the wait window shows while the grid window opens behind it.
 void showWaitWindow();
 // The grid window, laid out and shown, takes over: the size dialog goes, then `centre`
-// places the grid window, then the wait window goes.
+// places the grid window, then the wait window goes. An open definitions window follows
+// it: it shows the definitions of the grid in the globals from then on, never another's.
 void gridWindowTakesOver(const std::function<void()> &centre);
 
 // Back to the menu (the grid window closed, or the size dialog cancelled).
 void showMenu();
+
+// The grid window closed on `gridFile`: the definitions window, when it shows that grid's
+// definitions, writes what is pending there and stays until another grid opens.
+void gridWindowClosed(const QString &gridFile);
 
 // Quit, printing and export: a definition being typed is written back first.
 void writeBackPendingDefinitions();

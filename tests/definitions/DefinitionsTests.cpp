@@ -255,6 +255,9 @@ private slots:
     void surplusTextKeptByTheFirstTrim();
     void printAndExportShowPendingTexts();
     void missingTable();
+    void definitionChangedElsewhere_data();
+    void definitionChangedElsewhere();
+    void changedElsewhereKeptAsideUntilClosing();
 
 private:
     frmDef *openWindow() { return frmDef::showFor(globals().GridFilePath); }
@@ -1339,6 +1342,88 @@ void DefinitionsTests::missingTable()
     QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
     QVERIFY(!ui::loaded<frmDef>());
     QCOMPARE(errorsShown(), 1);
+}
+
+
+// Another Vorane writes the same grid file: a row it changed since this window read it is
+// never written over without the user's say.
+void DefinitionsTests::definitionChangedElsewhere_data()
+{
+    QTest::addColumn<bool>("beforeTyping"); // changed before the window came to the row
+    QTest::addColumn<QList<ui::Answer>>("answers");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    const QString mine = QStringLiteral("Mienne"), theirs = QStringLiteral("Autre");
+    QTest::newRow("changed before the row was reached: shown, then typed over") << true << QList<ui::Answer>{} << mine << mine;
+    QTest::newRow("changed while typed, Oui: the window's replaces it") << false << QList<ui::Answer>{ui::Answer::Yes} << mine << mine;
+    QTest::newRow("changed while typed, Non: the file's stays and shows") << false << QList<ui::Answer>{ui::Answer::No} << theirs << theirs;
+}
+
+void DefinitionsTests::definitionChangedElsewhere()
+{
+    QFETCH(bool, beforeTyping);
+    QFETCH(QList<ui::Answer>, answers);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    // The other program is a second connection on the same file.
+    auto otherWrites = [&] { setDefinition(path, schema::DefH, 3, QStringLiteral("Autre")); };
+    if (beforeTyping) {
+        otherWrites();
+        leaveTo(grid1(w), 2);
+        QCOMPARE(w->horizontalModel()->data(w->horizontalModel()->index(2, 1)).toString(), QStringLiteral("Autre"));
+    }
+    QVERIFY(test::typeDefinition(grid1(w), 2, QStringLiteral("Mienne")));
+    grid1(w)->commitOpenEdit();
+    if (!beforeTyping)
+        otherWrites();
+    m_dialogs->answers.assign(answers.cbegin(), answers.cend());
+    leaveTo(grid1(w), 4);
+
+    QCOMPARE(m_dialogs->shown.size(), answers.size());
+    if (!answers.isEmpty()) {
+        const auto &question = m_dialogs->shown.first();
+        QCOMPARE(question.title, ui::Attention);
+        QCOMPARE(question.buttons, ui::Buttons::YesNoCancel);
+        QVERIFY2(question.text.contains(QStringLiteral("Des définitions (horizontales 3)")), qPrintable(question.text));
+        QVERIFY(question.text.contains(QStringLiteral("modifiées et enregistrées par un autre programme")));
+    }
+    QCOMPARE(definitionAt(path, schema::DefH, 3), stored);
+    QCOMPARE(w->horizontalModel()->data(w->horizontalModel()->index(2, 1)).toString(), shown);
+    QVERIFY(w->horizontalModel()->unwrittenLabels().isEmpty());
+    QCOMPARE(errorsShown(), 0);
+}
+
+// Annuler keeps both versions: the file's in the file, the window's on screen, not asked
+// again at each change of row; closing asks once more, and Annuler there keeps the window.
+void DefinitionsTests::changedElsewhereKeptAsideUntilClosing()
+{
+    const QString path = useGrid(*m_dir, 7, 7);
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+    QVERIFY(test::typeDefinition(grid1(w), 2, QStringLiteral("Mienne")));
+    grid1(w)->commitOpenEdit();
+    setDefinition(path, schema::DefH, 3, QStringLiteral("Autre"));
+    m_dialogs->answers = {ui::Answer::Cancel, ui::Answer::Cancel, ui::Answer::Yes};
+    leaveTo(grid1(w), 4);
+    leaveTo(grid1(w), 5);
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(definitionAt(path, schema::DefH, 3), QStringLiteral("Autre"));
+    QCOMPARE(w->horizontalModel()->data(w->horizontalModel()->index(2, 1)).toString(), QStringLiteral("Mienne"));
+
+    QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
+    QVERIFY(ui::loaded<frmDef>());
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QVERIFY(m_dialogs->shown.last().text.contains(QStringLiteral("Annuler : garder la fenêtre ouverte.")));
+    QCOMPARE(definitionAt(path, schema::DefH, 3), QStringLiteral("Autre"));
+
+    QTest::mouseClick(w->cmdFermer, Qt::LeftButton);
+    QVERIFY(!ui::loaded<frmDef>());
+    QCOMPARE(m_dialogs->shown.size(), 3);
+    QCOMPARE(definitionAt(path, schema::DefH, 3), QStringLiteral("Mienne"));
+    QCOMPARE(errorsShown(), 0);
 }
 
 QTEST_MAIN(DefinitionsTests)

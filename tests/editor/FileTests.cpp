@@ -11,6 +11,8 @@
 #include "ui/ImageButton.h"
 #include "ui/Look.h"
 #include "ui/Paper.h"
+#include "windows/definitions/DefinitionsGrid.h"
+#include "windows/definitions/FrmDef.h"
 #include "windows/editor/GridCell.h"
 #include "windows/startup/FrmMenu.h"
 
@@ -81,6 +83,8 @@ private slots:
     void saveOverCellsSavedElsewhere_data();
     void saveOverCellsSavedElsewhere();
     void closeKeepsTheWindowWhenCellsSavedElsewhereAreKept();
+    void definitionsFollowTheGridWindow();
+    void definitionsOfAGridOpenReadOnlySayNothingUntilTyped();
 
 private:
     test::EditorFixture m_fixture;
@@ -731,6 +735,101 @@ void FileTests::closeKeepsTheWindowWhenCellsSavedElsewhereAreKept()
     QCOMPARE(window->Modified, 1);
     QCOMPARE(m_fixture.storedCell(2), QString());
     QCOMPARE(m_fixture.storedCell(3), QStringLiteral("Z"));
+}
+
+namespace {
+
+QString storedDefinition(const QString &path, int row)
+{
+    return test::queryOn(path, QStringLiteral("SELECT %1 FROM DefH ORDER BY rowid LIMIT 1 OFFSET ?").arg(schema::quoted(schema::DefHField)),
+                         {row - 1})
+        .toString();
+}
+
+int definitionCount(const QString &path)
+{
+    return test::queryOn(path, QStringLiteral("SELECT count(*) FROM DefH")).toInt();
+}
+
+void leaveTo(DefinitionsGrid *grid, int row)
+{
+    grid->setCurrentIndex(grid->model()->index(row, 1));
+}
+
+} // namespace
+
+// The definitions window stays open when its grid closes, and from then on never writes
+// into that grid once another grid window has opened: it shows the new grid's definitions.
+void FileTests::definitionsFollowTheGridWindow()
+{
+    const QString first = m_fixture.gridPath;
+    const QString second = test::makeGrid(*m_fixture.dir, QStringLiteral("mars.mdb"));
+    QVERIFY(test::execOn(second, QStringLiteral("UPDATE Parametres SET \"N ligne\" = '10', \"N colonne\" = '8'")));
+    frmVorane *window = m_fixture.openGrid(7, 7);
+    window->Image5->click();
+    frmDef *definitions = ui::loaded<frmDef>();
+    QVERIFY(definitions);
+    ui::OneShot::advance(200);
+    QCOMPARE(definitions->gridName->text(), QStringLiteral("Grille : grille.mdb"));
+    QVERIFY(test::typeDefinition(definitions->DBGrid1, 1, QStringLiteral("Pour la première")));
+
+    // Closing the grid writes what was being typed into it; the window stays.
+    window->Image10->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!ui::loaded<frmVorane>());
+    QCOMPARE(ui::loaded<frmDef>(), definitions);
+    QCOMPARE(storedDefinition(first, 2), QStringLiteral("Pour la première"));
+    QCOMPARE(definitionCount(first), 7);
+    const QByteArray firstAfterClosing = test::fileHash(first);
+
+    // Another grid from the menu: the window now shows, and writes, that grid's definitions.
+    m_fixture.dialogs->fileNames.push_back(second);
+    ui::loaded<frmMenu>()->openGrid();
+    ui::OneShot::advance(4000);
+    QVERIFY(ui::loaded<frmVorane>());
+    QCOMPARE(definitions->gridFile(), second);
+    QCOMPARE(definitions->windowTitle(), QStringLiteral("Définitions"));
+    QCOMPARE(definitions->gridName->text(), QStringLiteral("Grille : mars.mdb"));
+    ui::OneShot::advance(200);
+    QCOMPARE(definitionCount(second), 10);
+    QVERIFY(test::typeDefinition(definitions->DBGrid1, 8, QStringLiteral("Pour la seconde")));
+    leaveTo(definitions->DBGrid1, 0);
+    QCOMPARE(storedDefinition(second, 9), QStringLiteral("Pour la seconde"));
+    QCOMPARE(test::fileHash(first), firstAfterClosing);
+    QVERIFY(m_fixture.dialogs->shown.isEmpty());
+}
+
+// A grid opened read-only because another Vorane has it: its definitions window says
+// nothing until a definition is typed, then says once that it cannot be written.
+void FileTests::definitionsOfAGridOpenReadOnlySayNothingUntilTyped()
+{
+    m_fixture.prepareGrid(7, 7); // the template's 28 row definitions, more than the grid has
+    QLockFile other(gridlock::lockFileOf(m_fixture.gridPath));
+    QVERIFY(other.tryLock(0));
+    const QByteArray before = test::fileHash(m_fixture.gridPath);
+    m_fixture.dialogs->fileNames.push_back(m_fixture.gridPath);
+    m_fixture.dialogs->answers.push_back(ui::Answer::Yes);
+    ui::show<frmMenu>()->openGrid();
+    ui::OneShot::advance(4000);
+    frmVorane *window = ui::loaded<frmVorane>();
+    QVERIFY(window && window->readOnly());
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1); // open read-only?
+
+    window->Image5->click();
+    frmDef *definitions = ui::loaded<frmDef>();
+    ui::OneShot::advance(200); // the first trim cannot delete anything: nothing is said
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+
+    QVERIFY(test::typeDefinition(definitions->DBGrid1, 0, QStringLiteral("Refusée")));
+    leaveTo(definitions->DBGrid1, 2);
+    QCOMPARE(m_fixture.dialogs->shown.size(), 2);
+    QCOMPARE(m_fixture.dialogs->shown[1].title, QStringLiteral("ERREUR"));
+    QVERIFY2(m_fixture.dialogs->shown[1].text.contains(QStringLiteral("lecture seule : un autre Vorane")),
+             qPrintable(m_fixture.dialogs->shown[1].text));
+    QVERIFY(test::typeDefinition(definitions->DBGrid1, 2, QStringLiteral("Elle aussi")));
+    leaveTo(definitions->DBGrid1, 4);
+    QCOMPARE(m_fixture.dialogs->shown.size(), 2);
+    QCOMPARE(test::fileHash(m_fixture.gridPath), before);
 }
 
 QTEST_MAIN(FileTests)

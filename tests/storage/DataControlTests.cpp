@@ -40,6 +40,8 @@ private slots:
     void deleteAtEndFails();
     void addRecordAtEnd();
     void twoControlsShareOneFile();
+    void guardedWriteOverChangeElsewhere_data();
+    void guardedWriteOverChangeElsewhere();
     void writeWaitsForAnotherWriter();
     void nothingCreated_data();
     void nothingCreated();
@@ -404,6 +406,70 @@ void DataControlTests::twoControlsShareOneFile()
     QCOMPARE(second.value(schema::TextField), QStringLiteral("K"));
     QVERIFY(first.moveNext());
     QCOMPARE(first.value(schema::TextField), QStringLiteral("M"));
+}
+
+enum class OnChange { Nothing, Overwrite, KeepFile };
+
+// A guarded control writes a value only over what it read: a record another connection
+// changed meanwhile keeps the other's text until the caller chooses.
+void DataControlTests::guardedWriteOverChangeElsewhere_data()
+{
+    QTest::addColumn<bool>("guarded");
+    QTest::addColumn<int>("otherRecord"); // the record the other connection writes
+    QTest::addColumn<OnChange>("choice");
+    QTest::addColumn<QStringList>("stored"); // the first two records afterwards
+    QTest::addColumn<QString>("shown");
+    const QString mine = QStringLiteral("Mienne"), theirs = QStringLiteral("Autre");
+    QTest::newRow("another record changed: written") << true << 1 << OnChange::Nothing << QStringList{mine, theirs} << mine;
+    QTest::newRow("same record changed: refused, both kept") << true << 0 << OnChange::Nothing << QStringList{theirs, QString()} << mine;
+    QTest::newRow("same record changed, written over on request") << true << 0 << OnChange::Overwrite << QStringList{mine, QString()} << mine;
+    QTest::newRow("same record changed, the file's kept on request") << true << 0 << OnChange::KeepFile << QStringList{theirs, QString()} << theirs;
+    QTest::newRow("unguarded control writes over, as the grid's own do") << false << 0 << OnChange::Nothing << QStringList{mine, QString()} << mine;
+}
+
+void DataControlTests::guardedWriteOverChangeElsewhere()
+{
+    QFETCH(bool, guarded);
+    QFETCH(int, otherRecord);
+    QFETCH(OnChange, choice);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, shown);
+    const QString path = test::makeGrid(m_dir);
+    QVERIFY(test::execOn(path, QStringLiteral("UPDATE DefH SET %1 = ''").arg(schema::quoted(schema::DefHField))));
+    DataControl mine(schema::DefH), other(schema::DefH);
+    if (guarded)
+        mine.guardChangesElsewhere();
+    mine.setDatabaseName(path);
+    other.setDatabaseName(path);
+    QVERIFY(mine.open());
+    QVERIFY(other.open());
+    mine.setValue(schema::DefHField, QStringLiteral("Mienne"));
+    for (int i = 0; i < otherRecord; ++i)
+        QVERIFY(other.moveNext());
+    other.setValue(schema::DefHField, QStringLiteral("Autre"));
+    QVERIFY(other.writeBack());
+
+    const Status written = mine.writeBack();
+    const bool refused = guarded && otherRecord == 0;
+    QCOMPARE(bool(written), !refused);
+    if (refused) {
+        QCOMPARE(written.code, ErrorCode::RecordChangedElsewhere);
+        QCOMPARE(mine.changedElsewherePositions(), QList<int>{0});
+        QCOMPARE(mine.pendingPositions(), QList<int>{0});
+        // Asked again, the answer is the same until the caller chooses.
+        QCOMPARE(mine.writeBack().code, ErrorCode::RecordChangedElsewhere);
+    }
+    if (choice == OnChange::Overwrite) {
+        mine.overwriteChangedElsewhere();
+        QVERIFY(mine.writeBack());
+    } else if (choice == OnChange::KeepFile) {
+        QVERIFY(mine.keepChangedElsewhere());
+    }
+    if (choice != OnChange::Nothing)
+        QVERIFY(mine.pendingPositions().isEmpty() && mine.changedElsewherePositions().isEmpty());
+    QCOMPARE(mine.value(schema::DefHField), shown);
+    const QStringList definitions = test::columnOn(path, QStringLiteral("SELECT %1 FROM DefH ORDER BY rowid").arg(schema::quoted(schema::DefHField)));
+    QCOMPARE(definitions.mid(0, 2), stored);
 }
 
 // Another connection holds the file inside a write transaction for a moment: the write waits.

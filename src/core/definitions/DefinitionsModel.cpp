@@ -13,6 +13,7 @@ DefinitionsModel::DefinitionsModel(std::unique_ptr<DataControl> table, QString d
     , m_table(std::move(table))
     , m_definitionField(std::move(definitionField))
 {
+    m_table->guardChangesElsewhere();
 }
 
 DefinitionsModel::~DefinitionsModel() = default;
@@ -200,8 +201,24 @@ Status DefinitionsModel::setCurrentRow(int row)
     // another program) costs nothing: the rows are shown from what was read before.
     if (!moved && !m_table->hasPendingValue() && moved.problem == FileProblem::InUse)
         moved = Status::success();
+    else if (moved)
+        showArrivedRecord();
     announceMove(from);
     return moved;
+}
+
+void DefinitionsModel::showArrivedRecord()
+{
+    // The record was just read: the row shows what the file holds now (or what is still
+    // pending on it), which is what an edit of the row will be written over.
+    const int row = m_table->position();
+    if (row >= recordCount())
+        return;
+    const Row arrived{m_table->value(schema::LabelField), m_table->value(m_definitionField)};
+    if (arrived.label == m_rows[row].label && arrived.definition == m_rows[row].definition)
+        return;
+    m_rows[row] = arrived;
+    emit dataChanged(index(row, 0), index(row, 1));
 }
 
 Status DefinitionsModel::moveFirst()
@@ -218,7 +235,9 @@ Status DefinitionsModel::writeBack()
 
 Status DefinitionsModel::trim(int keep)
 {
-    if (!usable())
+    // A table opened for reading only (a grid another Vorane has open) is left as it is:
+    // the trim is the program's own doing, and refusing it loses nothing typed.
+    if (!usable() || m_table->connection()->readOnly())
         return Status::success();
     // What is pending is written first, outside the trim: a trim rolled back must not take
     // written definitions back with it.
@@ -326,10 +345,33 @@ QList<definitions::LabelledDefinition> DefinitionsModel::unwrittenRows() const
 
 QStringList DefinitionsModel::unwrittenLabels() const
 {
+    return labelsAt(m_table->pendingPositions());
+}
+
+QStringList DefinitionsModel::changedElsewhereLabels() const
+{
+    return labelsAt(m_table->changedElsewherePositions());
+}
+
+QStringList DefinitionsModel::labelsAt(const QList<int> &positions) const
+{
     QStringList labels;
-    for (int position : m_table->pendingPositions())
+    for (int position : positions)
         labels << labelOf(position);
     return labels;
+}
+
+Status DefinitionsModel::overwriteChangedElsewhere()
+{
+    m_table->overwriteChangedElsewhere();
+    return writeBack();
+}
+
+Status DefinitionsModel::keepFileVersions()
+{
+    const Status kept = m_table->keepChangedElsewhere();
+    const Status read = reload();
+    return kept ? read : kept;
 }
 
 void DefinitionsModel::cursorMovedElsewhere()

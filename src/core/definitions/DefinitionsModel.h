@@ -9,6 +9,11 @@
 // is tried again at each change of row, write-back and trim. Typing a definition into the new-row line adds a record
 // at the end of the table at once. Column 0 (the label) is read-only; rows are never
 // removed through the model, only by trimming.
+//
+// Another Vorane may write the same file. A row shows what the file holds when the cursor
+// comes to it, and a definition is written only over that text: one changed in the file
+// meanwhile is kept pending, neither version lost, until the window asks the user which
+// one stays.
 #pragma once
 
 #include "core/definitions/Definitions.h"
@@ -59,6 +64,7 @@ public:
     // Writes the current row's pending value without moving.
     Status writeBack();
     // Keeps the first `keep` records, deleting at most 30 after them; rows are read again.
+    // A table opened for reading only is not trimmed, and that is no failure.
     Status trim(int keep);
     // Writes back and closes the table; the model is then empty. What the file still
     // refuses is dropped.
@@ -77,6 +83,13 @@ public:
     // writes there the definitions the old file refused, each into the record at the same
     // place. When that file cannot be read, they stay shown and pending nowhere.
     Status reopenAt(const QString &path);
+    // The labels of the rows whose definitions were not written because the file's record
+    // was changed by someone else since this model read it.
+    QStringList changedElsewhereLabels() const;
+    // For those rows: this model's definitions are written over the file's...
+    Status overwriteChangedElsewhere();
+    // ...or dropped, and the rows show what the file holds.
+    Status keepFileVersions();
     // How many changes reached the file through this model so far.
     int writesDone() const { return m_table->writesDone(); }
 
@@ -103,6 +116,8 @@ private:
     Status addFromNewRowLine(const QString &text);
     Status trimInOneTransaction(int keep);
     void announceMove(int from);
+    void showArrivedRecord();
+    QStringList labelsAt(const QList<int> &positions) const;
     QString labelOf(int position) const;
 
     std::unique_ptr<DataControl> m_table;

@@ -16,6 +16,8 @@ namespace vorane {
 namespace {
 std::atomic<int> connectionCounter{0};
 
+const QString HeldReadOnlyText = QStringLiteral("La vorane est ouverte en lecture seule : un autre Vorane l'avait déjà ouverte.");
+
 // A save cut short (the program killed, the power gone) leaves its rollback journal
 // beside the file. The first read through a read-write connection puts the last whole
 // save back; a read-only connection cannot, and would refuse the file as unreadable.
@@ -73,8 +75,10 @@ Status Connection::open(const QString &path, Mode mode)
         return Status::failure(ErrorCode::NotADatabase, QStringLiteral("« %1 » n'est pas une base de données.").arg(path));
 
     // A grid another Vorane has open, and that this one opened read-only, is read here only.
-    if (gridlock::readOnlyHere(path))
+    m_gridHeldReadOnly = gridlock::readOnlyHere(path);
+    if (m_gridHeldReadOnly)
         mode = Mode::ReadOnly;
+    m_mode = mode;
     if (mode == Mode::ReadOnly)
         recoverInterruptedSave(path);
 
@@ -151,6 +155,9 @@ Status Connection::writeObstacle() const
 {
     switch (const FileProblem problem = fileproblems::obstacle(m_path, m_identity)) {
     case FileProblem::None:
+        if (m_mode == Mode::ReadOnly)
+            return m_gridHeldReadOnly ? Status::failure(ErrorCode::ReadOnly, HeldReadOnlyText, FileProblem::ReadOnly)
+                                      : fileproblems::failure(FileProblem::ReadOnly, ErrorCode::ReadOnly);
         return Status::success();
     case FileProblem::Gone:
         return fileproblems::failure(problem, ErrorCode::FileMissing);

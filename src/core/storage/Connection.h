@@ -31,6 +31,8 @@ public:
 
     QSqlDatabase &db() { return m_db; }
     const QString &path() const { return m_path; }
+    // Opened for reading only: asked so, or the grid is held read-only by this program.
+    bool readOnly() const { return m_mode == Mode::ReadOnly; }
 
     // Runs a statement (`sql`, or the prepared one when empty). When another program holds
     // the file, the wait is announced (the hourglass) and lasts at most the busy timeout;
@@ -40,8 +42,9 @@ public:
     void setBusyTimeout(int milliseconds);
     int busyTimeout() const { return m_busyTimeoutMs; }
 
-    // What keeps the file from being written now (gone, replaced, read-only), as a failure;
-    // success when nothing does. Checked before writing: SQLite would not notice.
+    // What keeps the file from being written now (gone, replaced, read-only, or opened for
+    // reading only), as a failure; success when nothing does. Checked before writing:
+    // SQLite would not notice.
     Status writeObstacle() const;
     // A failed statement on this file, with its reason in plain words.
     Status failure(const QSqlError &error) const;
@@ -60,6 +63,8 @@ private:
     QSqlDatabase m_db;
     QString m_name;
     QString m_path;
+    Mode m_mode = Mode::ReadWrite;
+    bool m_gridHeldReadOnly = false; // read-only because another Vorane has the grid
     fileproblems::FileIdentity m_identity;
     int m_busyTimeoutMs = BusyTimeoutMs;
     QElapsedTimer m_lockRunOut; // started when a wait for a lock ran out

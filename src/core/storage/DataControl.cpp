@@ -52,6 +52,8 @@ Status DataControl::unload()
     if (isOpen())
         written = writeBack();
     m_pending.clear();
+    m_readBefore.clear();
+    m_changedElsewhere.clear();
     m_editedRow = -1;
     m_current.clear();
     m_rowIds.clear();
@@ -72,9 +74,10 @@ Status DataControl::requery()
     while (query.next())
         ids.push_back(query.value(0).toLongLong());
     m_rowIds = std::move(ids);
-    std::erase_if(m_pending, [this](const auto &entry) {
-        return std::find(m_rowIds.cbegin(), m_rowIds.cend(), entry.first) == m_rowIds.cend();
-    });
+    const auto gone = [this](qint64 rowId) { return std::find(m_rowIds.cbegin(), m_rowIds.cend(), rowId) == m_rowIds.cend(); };
+    std::erase_if(m_pending, [&](const auto &entry) { return gone(entry.first); });
+    std::erase_if(m_readBefore, [&](const auto &entry) { return gone(entry.first); });
+    std::erase_if(m_changedElsewhere, gone);
     if (m_position > recordCount())
         m_position = recordCount();
     return loadCurrent();
@@ -101,26 +104,41 @@ Status DataControl::loadCurrent()
 
 Status DataControl::writeRecord(qint64 rowId, const QHash<QString, QString> &values)
 {
-    QStringList assignments;
-    QList<QString> bound;
+    QStringList assignments, unchanged;
+    QList<QString> bound, before;
+    const QHash<QString, QString> readBefore = m_readBefore.count(rowId) ? m_readBefore.at(rowId) : QHash<QString, QString>();
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         // A value equal to the one the cursor read needs no write.
         if (rowId == currentRowId() && m_current.contains(it.key()) && m_current.value(it.key()) == it.value())
             continue;
         assignments << schema::quoted(it.key()) + QStringLiteral(" = ?");
         bound << schema::storedText(it.value());
+        // The record is changed only if the field still holds what was read here.
+        if (const auto read = readBefore.constFind(it.key()); read != readBefore.cend()) {
+            unchanged << QStringLiteral("coalesce(%1, '') = ?").arg(schema::quoted(it.key()));
+            before << read.value();
+        }
     }
     if (assignments.isEmpty())
         return Status::success();
     if (Status obstacle = m_connection->writeObstacle(); !obstacle)
         return obstacle;
     QSqlQuery query(m_connection->db());
-    query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?").arg(schema::quoted(m_table), assignments.join(QStringLiteral(", "))));
+    query.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                      .arg(schema::quoted(m_table), assignments.join(QStringLiteral(", ")),
+                           (QStringList{QStringLiteral("rowid = ?")} + unchanged).join(QStringLiteral(" AND "))));
     for (const QString &value : bound)
         query.addBindValue(value);
     query.addBindValue(rowId);
+    for (const QString &value : before)
+        query.addBindValue(value);
     if (!m_connection->exec(query))
         return m_connection->failure(query.lastError());
+    if (!unchanged.isEmpty() && query.numRowsAffected() == 0) {
+        m_changedElsewhere.insert(rowId);
+        return Status::failure(ErrorCode::RecordChangedElsewhere,
+                               QStringLiteral("L'enregistrement a été modifié dans le fichier par un autre programme depuis sa lecture."));
+    }
     ++m_writes;
     return Status::success();
 }
@@ -144,7 +162,41 @@ void DataControl::takeWritten(qint64 rowId)
     if (rowId == currentRowId())
         for (auto field = record->second.cbegin(); field != record->second.cend(); ++field)
             m_current.insert(field.key(), field.value());
-    m_pending.erase(record);
+    forgetRecord(rowId);
+}
+
+void DataControl::forgetRecord(qint64 rowId)
+{
+    m_pending.erase(rowId);
+    m_readBefore.erase(rowId);
+    m_changedElsewhere.erase(rowId);
+}
+
+QList<int> DataControl::changedElsewherePositions() const
+{
+    QList<int> positions;
+    for (int position : pendingPositions())
+        if (m_changedElsewhere.count(m_rowIds[position]))
+            positions << position;
+    return positions;
+}
+
+void DataControl::overwriteChangedElsewhere()
+{
+    for (qint64 rowId : m_changedElsewhere)
+        m_readBefore.erase(rowId);
+    m_changedElsewhere.clear();
+}
+
+Status DataControl::keepChangedElsewhere()
+{
+    const bool current = m_changedElsewhere.count(currentRowId()) > 0;
+    for (qint64 rowId : std::set<qint64>(m_changedElsewhere))
+        forgetRecord(rowId);
+    if (!current)
+        return Status::success();
+    m_editedRow = -1;
+    return loadCurrent();
 }
 
 Status DataControl::leaveRecord()
@@ -242,7 +294,7 @@ Status DataControl::deleteCurrent()
     if (!m_connection->exec(query))
         return m_connection->failure(query.lastError());
     ++m_writes;
-    m_pending.erase(m_rowIds[m_position]);
+    forgetRecord(m_rowIds[m_position]);
     m_rowIds.erase(m_rowIds.begin() + m_position);
     return loadCurrent();
 }
@@ -293,6 +345,10 @@ void DataControl::setValue(const QString &field, const QString &value)
     Q_ASSERT(schema::isKnownField(m_table, field));
     if (eof())
         return;
+    // What the record held when read here, against which the write checks the file.
+    if (m_guarded)
+        if (QHash<QString, QString> &before = m_readBefore[currentRowId()]; !before.contains(field))
+            before.insert(field, m_current.value(field));
     m_pending[currentRowId()].insert(field, value);
     m_editedRow = currentRowId();
 }

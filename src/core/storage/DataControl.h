@@ -10,6 +10,13 @@
 // record being left, so a walk over the table does not retry a refused value at each step. A value equal to the stored one writes
 // nothing, and an empty value is stored as empty text, never NULL. Several controls, in
 // several windows, may hold the same file at once; each has its own connection and position.
+//
+// Another program (or another Vorane) may write the same record meanwhile. A control asked
+// to guard against it (guardChangesElsewhere) has each pending field remember what the
+// record held when this control read it, and the write changes
+// the record only if it still holds that: otherwise the value stays pending and the record
+// is marked changed elsewhere, until the caller chooses to write over it or to keep what
+// the file holds.
 #pragma once
 
 #include "core/storage/Connection.h"
@@ -21,9 +28,15 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace vorane {
+
+namespace ErrorCode {
+// A record was changed in the file by someone else since this control read it.
+inline constexpr int RecordChangedElsewhere = 1022;
+} // namespace ErrorCode
 
 class DataControl {
 public:
@@ -67,6 +80,15 @@ public:
     QList<int> pendingPositions() const;
     // Writes every pending value, on any record; those the file refuses stay pending.
     Status writeBack();
+    // From now on, a value put into a field is written only over what this control read there.
+    void guardChangesElsewhere() { m_guarded = true; }
+    // Positions (0-based) of the records whose pending values were refused because the
+    // record was changed in the file since this control read it.
+    QList<int> changedElsewherePositions() const;
+    // For those records: the next write puts this control's values over the file's...
+    void overwriteChangedElsewhere();
+    // ...or this control's values are dropped and the file's are read.
+    Status keepChangedElsewhere();
 
     Connection *connection() { return m_connection.get(); }
     // How many statements have changed the file through this control so far.
@@ -75,6 +97,7 @@ public:
 private:
     Status loadCurrent();
     Status writeRecord(qint64 rowId, const QHash<QString, QString> &values);
+    void forgetRecord(qint64 rowId);
     Status writePending(qint64 rowId);
     // The record's pending values have reached the file: they become what it holds.
     void takeWritten(qint64 rowId);
@@ -88,6 +111,9 @@ private:
     int m_position = 0;
     QHash<QString, QString> m_current;
     std::map<qint64, QHash<QString, QString>> m_pending; // by row id
+    std::map<qint64, QHash<QString, QString>> m_readBefore; // what pending fields held when read
+    std::set<qint64> m_changedElsewhere;
+    bool m_guarded = false;
     qint64 m_editedRow = -1; // the record that took values since the cursor came to it
     int m_writes = 0;
 };

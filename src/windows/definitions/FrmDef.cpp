@@ -124,6 +124,12 @@ void frmDef::buildControls()
     cmdFermer = new QPushButton(QStringLiteral("Fermer"), this);
     cmdFermer->setObjectName(QStringLiteral("cmdFermer"));
     place(cmdFermer, 8160, 5340, 1095, 375);
+    // Which grid's definitions these are: the window follows the grid window from grid to
+    // grid, and its caption stays "Définitions". The free strip left of the buttons says it.
+    gridName = makeLabel(this, QStringLiteral("gridName"));
+    gridName->setTextFormat(Qt::PlainText);
+    gridName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    place(gridName, 120, 5340, 6720, 375);
 
     // Field readers of the current records, never shown.
     Label1 = makeLabel(this, QStringLiteral("Label1"));
@@ -157,7 +163,19 @@ void frmDef::bind()
     m_model2 = new DefinitionsModel(std::make_unique<DataControl>(schema::DefV), schema::DefVField, this);
     Data1 = &m_model1->table();
     Data2 = &m_model2->table();
+    for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
+        grid->setModel(model);
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this, model = model](const QModelIndex &current) { rowChanged(model, current.row()); });
+        connect(model, &DefinitionsModel::writeFailed, this, &frmDef::note);
+        connect(model, &DefinitionsModel::currentRecordChanged, this, &frmDef::showCurrentRecords);
+    }
+    openTables();
+}
 
+void frmDef::openTables()
+{
+    showGridName();
     // The size of the grid this window belongs to, read once from its own file.
     m_size = definitions::storedGridSize(m_gridFile);
     if (!m_size)
@@ -170,16 +188,15 @@ void frmDef::bind()
     if (!opened)
         ui::dialogs().message(this, ui::fileFailureText(QStringLiteral("Les définitions ne peuvent pas être ouvertes dans"), m_gridFile, opened),
                               ui::Erreur, ui::Buttons::Ok);
-
-    for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
-        grid->setModel(model);
-        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                [this, model = model](const QModelIndex &current) { rowChanged(model, current.row()); });
-        connect(model, &DefinitionsModel::writeFailed, this, &frmDef::note);
-        connect(model, &DefinitionsModel::currentRecordChanged, this, &frmDef::showCurrentRecords);
-        followCursor(grid, model);
-    }
+    followCursor(DBGrid1, m_model1);
+    followCursor(DBGrid2, m_model2);
     showCurrentRecords();
+}
+
+void frmDef::showGridName()
+{
+    gridName->setText(QStringLiteral("Grille : %1").arg(QFileInfo(m_gridFile).fileName()));
+    gridName->setToolTip(QDir::toNativeSeparators(m_gridFile));
 }
 
 frmDef *frmDef::showFor(const QString &gridFile)
@@ -220,11 +237,16 @@ void frmDef::rowChanged(DefinitionsModel *model, int row)
 void frmDef::writeBackPending()
 {
     beginAction();
+    writeTypedBack();
+    endAction();
+}
+
+void frmDef::writeTypedBack()
+{
     DBGrid1->commitOpenEdit();
     DBGrid2->commitOpenEdit();
     note(m_model1->writeBack());
     note(m_model2->writeBack());
-    endAction();
 }
 
 void frmDef::trimBoth()
@@ -240,22 +262,78 @@ void frmDef::firstTrim()
     beginAction();
     DBGrid1->commitOpenEdit();
     DBGrid2->commitOpenEdit();
-    if (m_size) {
-        // Records beyond the grid's size that hold a definition are kept for now, and said.
-        const bool keepRows = !m_model1->filledBeyond(m_size->rows).isEmpty();
-        const bool keepColumns = !m_model2->filledBeyond(m_size->columns).isEmpty();
-        tellSurplus(false);
-        if (!keepRows)
-            note(m_model1->trim(m_size->rows));
-        note(m_model1->moveFirst());
-        if (!keepColumns)
-            note(m_model2->trim(m_size->columns));
-        note(m_model2->moveFirst());
-    }
+    trimKeepingSurplusText();
+    note(m_model1->moveFirst());
+    note(m_model2->moveFirst());
     followCursor(DBGrid1, m_model1);
     followCursor(DBGrid2, m_model2);
     Timer2->setInterval(0);
     endAction();
+}
+
+void frmDef::trimKeepingSurplusText()
+{
+    if (!m_size)
+        return;
+    // Records beyond the grid's size that hold a definition are kept for now, and said.
+    const bool keepRows = !m_model1->filledBeyond(m_size->rows).isEmpty();
+    const bool keepColumns = !m_model2->filledBeyond(m_size->columns).isEmpty();
+    tellSurplus(false);
+    if (!keepRows)
+        note(m_model1->trim(m_size->rows));
+    if (!keepColumns)
+        note(m_model2->trim(m_size->columns));
+}
+
+void frmDef::gridClosed()
+{
+    if (m_unloaded)
+        return;
+    beginAction();
+    writeTypedBack();
+    trimKeepingSurplusText();
+    for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
+        note(model->moveFirst());
+        followCursor(grid, model);
+    }
+    endAction();
+}
+
+void frmDef::followGrid(const QString &gridFile)
+{
+    if (m_unloaded)
+        return;
+    // What is pending goes into the grid the window held; what that grid still refuses is
+    // neither lost nor written anywhere else: it goes to the clipboard, and the user is told.
+    beginAction();
+    writeTypedBack();
+    if (m_failure && m_failure->code == ErrorCode::RecordChangedElsewhere)
+        m_failure.reset(); // asked just below, as the window leaves that grid
+    endAction();
+    askAboutChangedElsewhere(Leaving::Rebinding);
+    if (keepsUnwrittenDefinitions()) {
+        QGuiApplication::clipboard()->setText(unwrittenForClipboard());
+        ui::dialogs().message(this,
+                              QStringLiteral("Des définitions (%1) n'ont pas pu être enregistrées dans « %2 ».\n"
+                                             "Leur texte a été copié dans le presse-papiers. "
+                                             "La fenêtre « Définitions » montre maintenant celles de « %3 ».")
+                                  .arg(rowsText(m_model1->unwrittenLabels(), m_model2->unwrittenLabels()),
+                                       QDir::toNativeSeparators(m_gridFile), QDir::toNativeSeparators(gridFile)),
+                              ui::Attention, ui::Buttons::Ok);
+    }
+    if (Timer1->armed())
+        restoreScreenView();
+    m_model1->unload();
+    m_model2->unload();
+    // A new grid: what was told about the old one is not the new one's.
+    m_told.clear();
+    m_unwrittenTold = false;
+    m_surplusTold.clear();
+    m_changedAside.clear();
+    m_gridFile = gridFile;
+    openTables();
+    m_writesSeen = m_model1->writesDone() + m_model2->writesDone();
+    Timer2->setInterval(200);
 }
 
 void frmDef::closeClicked()
@@ -279,10 +357,7 @@ void frmDef::closeEvent(QCloseEvent *event)
     }
     // Unload: what is being typed is kept, both tables are trimmed, then let go.
     beginAction();
-    DBGrid1->commitOpenEdit();
-    DBGrid2->commitOpenEdit();
-    note(m_model1->writeBack());
-    note(m_model2->writeBack());
+    writeTypedBack();
     if (tellSurplus(true)) {
         // Text that the trim would delete: said first, and the window stays.
         endAction();
@@ -341,6 +416,8 @@ QString frmDef::unwrittenText(const Status &why, Leaving leaving) const
 
 bool frmDef::mayLetGoOfUnwritten(Leaving leaving, const Status &why)
 {
+    if (leaving != Leaving::Staying && !askAboutChangedElsewhere(leaving))
+        return false;
     if (!keepsUnwrittenDefinitions())
         return true;
     const QString rows = rowsText(m_model1->unwrittenLabels(), m_model2->unwrittenLabels());
@@ -400,6 +477,42 @@ bool frmDef::mayLetGoOfUnwritten(Leaving leaving, const Status &why)
     m_unwrittenTold = true;
     ui::dialogs().message(this, unwrittenText(why, leaving), ui::Erreur, ui::Buttons::Ok);
     return false;
+}
+
+bool frmDef::askAboutChangedElsewhere(Leaving leaving)
+{
+    const QString rows = rowsText(m_model1->changedElsewhereLabels(), m_model2->changedElsewhereLabels());
+    if (rows.isEmpty())
+        return true;
+    // Kept aside by the user while the window stays: asked again when it is left.
+    if (leaving == Leaving::Staying && rows == m_changedAside)
+        return false;
+    const QString aside = leaving == Leaving::Staying
+        ? QStringLiteral("Annuler : ne rien enregistrer pour l'instant ; elles restent affichées et la question reviendra "
+                         "à la fermeture de la fenêtre.")
+        : leaving == Leaving::Rebinding ? QStringLiteral("Annuler : garder celles du fichier ; celles de cette fenêtre sont copiées dans le presse-papiers.")
+        : leaving == Leaving::Closing   ? QStringLiteral("Annuler : garder la fenêtre ouverte.")
+                                        : QStringLiteral("Annuler : ne pas quitter.");
+    const ui::Answer answer = ui::dialogs().message(
+        this,
+        QStringLiteral("Des définitions (%1) de « %2 » ont été modifiées et enregistrées par un autre programme "
+                       "depuis que cette fenêtre les a lues.\n"
+                       "Les remplacer par celles de cette fenêtre ?\n"
+                       "Oui : les remplacer. Non : garder celles du fichier et abandonner celles de cette fenêtre. %3")
+            .arg(rows, QDir::toNativeSeparators(m_gridFile), aside),
+        ui::Attention, ui::Buttons::YesNoCancel);
+    if (answer == ui::Answer::Cancel) {
+        m_changedAside = rows;
+        return leaving == Leaving::Rebinding;
+    }
+    m_changedAside.clear();
+    beginAction();
+    for (auto [grid, model] : {std::pair{DBGrid1, m_model1}, std::pair{DBGrid2, m_model2}}) {
+        note(answer == ui::Answer::Yes ? model->overwriteChangedElsewhere() : model->keepFileVersions());
+        followCursor(grid, model);
+    }
+    endAction();
+    return true;
 }
 
 FileProblem frmDef::fileNow() const
@@ -464,10 +577,7 @@ bool frmDef::beforeProgramEnds()
     if (m_unloaded)
         return true;
     beginAction();
-    DBGrid1->commitOpenEdit();
-    DBGrid2->commitOpenEdit();
-    note(m_model1->writeBack());
-    note(m_model2->writeBack());
+    writeTypedBack();
     if (!keepsUnwrittenDefinitions()) {
         endAction();
         return true;
@@ -521,7 +631,7 @@ void frmDef::setHalfPages(bool paper)
 
 void frmDef::setScreenControlsVisible(bool visible)
 {
-    for (QWidget *control : std::initializer_list<QWidget *>{cmdImprimer, cmdFermer, DBGrid1, DBGrid2, Label5, Label6})
+    for (QWidget *control : std::initializer_list<QWidget *>{cmdImprimer, cmdFermer, DBGrid1, DBGrid2, Label5, Label6, gridName})
         control->setVisible(visible);
 }
 
@@ -626,6 +736,10 @@ void frmDef::endAction()
     }
     const Status failure = *m_failure;
     m_failure.reset();
+    if (failure.code == ErrorCode::RecordChangedElsewhere) {
+        askAboutChangedElsewhere(Leaving::Staying);
+        return;
+    }
     // A cause is told once until the file takes a change again: the first trim, "Fermer"
     // and the unload meeting one read-only file make one message, and so do ten changes of
     // row while another program holds the file.

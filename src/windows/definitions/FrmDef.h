@@ -46,6 +46,7 @@ public:
     QLabel *Label2 = nullptr; // its definition
     QLabel *Label3 = nullptr; // N° of the current DefV record
     QLabel *Label4 = nullptr; // its definition
+    QLabel *gridName = nullptr; // the grid file whose definitions are shown, beside the buttons
     DataControl *Data1 = nullptr; // cursor on DefH, owned by its model
     DataControl *Data2 = nullptr; // cursor on DefV
     ui::OneShot *Timer1 = nullptr; // restores the screen view after a print
@@ -59,6 +60,13 @@ public:
     bool beforeProgramEnds();
     // True when the window is bound to that grid file.
     bool holds(const QString &gridFile) const;
+    // The grid window of the window's grid closed: what is pending is written and the
+    // tables trimmed as closing the window would (surplus rows holding text kept). The
+    // window stays, on that grid, until another grid window opens.
+    void gridClosed();
+    // A grid window opened on `gridFile`: what is pending is written into the grid the
+    // window held, then the window shows the definitions of `gridFile`, first trim to come.
+    void followGrid(const QString &gridFile);
     // The printed blocks of the texts the grids show, the one being typed and those the
     // file refused included, lines joined with `lineBreak`.
     std::pair<QString, QString> shownBlocks(const QString &lineBreak);
@@ -87,7 +95,13 @@ private:
     void buildControls();
     DefinitionsGrid *makeGrid(const QString &name, double top);
     void bind();
+    void openTables();
+    void showGridName();
+    // The edits open in the grids go into their rows, and every pending row to the file.
+    void writeTypedBack();
     void trimBoth();
+    // Trims each table unless its records beyond the grid's size hold text (then said once).
+    void trimKeepingSurplusText();
     void followCursor(DefinitionsGrid *grid, DefinitionsModel *model);
     void showCurrentRecords();
     void rowChanged(DefinitionsModel *model, int row);
@@ -100,7 +114,7 @@ private:
     void note(const Status &status);
     void endAction();
     bool keepsUnwrittenDefinitions() const;
-    enum class Leaving { Staying, Closing, Quitting };
+    enum class Leaving { Staying, Closing, Quitting, Rebinding };
     static QString rowsText(const QStringList &horizontal, const QStringList &vertical);
     QString unwrittenText(const Status &why, Leaving leaving) const;
     // Refused definitions when the window closes, the program ends, or a write meets a
@@ -112,6 +126,10 @@ private:
     // what the old file refused.
     void writeIntoFileNow();
     QString unwrittenForClipboard() const;
+    // Definitions not written because another program changed the same rows in the file
+    // meanwhile: the user says which version stays. False when the window's are kept
+    // aside for now (Annuler), still pending.
+    bool askAboutChangedElsewhere(Leaving leaving);
     // Records beyond the grid's size that hold a definition, told once for the same rows
     // before a trim deletes them. True when just told.
     bool tellSurplus(bool closing);
@@ -127,6 +145,7 @@ private:
     bool m_unwrittenTold = false; // closing was refused once for refused definitions
     int m_writesSeen = 0;         // changes made in the file when the last action ended
     QString m_surplusTold;        // the rows beyond the grid's size last told
+    QString m_changedAside;       // rows changed elsewhere the user chose to keep aside for now
 };
 
 } // namespace vorane

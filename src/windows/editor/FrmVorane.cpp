@@ -475,6 +475,8 @@ void frmVorane::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The definitions of this grid are written while the grid is still held here.
+    handover::gridWindowClosed(Data2->databaseName());
     unloadDataControls();
     event->accept();
     handover::showMenu();
