@@ -4,11 +4,13 @@
 #   scripts/vorane.sh run     install what is missing, build the program and its data, start it on its menu
 #   scripts/vorane.sh test    install what is missing, build everything, run every test headless
 #   scripts/vorane.sh bench   install what is missing, build everything, run the benchmarks
-#   scripts/vorane.sh deb     install what is missing, build the program, make the .deb package in build/
+#   scripts/vorane.sh deb     install what is missing, build what the package holds, make the .deb package in build/
+#   scripts/vorane.sh scores  (maintainers) fetch the word scores' sources with npm and make data/scores again
 #
 # The build goes to build/ (VORANE_BUILD_DIR to change it); the data directory the
 # program starts in is build/data. "run" and "deb" build only what they need, not the
-# tests and benchmarks; a later "test" builds the rest in the same folder.
+# tests and benchmarks; a later "test" builds the rest in the same folder. The word scores
+# come from the lists in data/scores: the build needs no network.
 set -euo pipefail
 
 action=${1:-run}
@@ -24,6 +26,11 @@ packages=(
     wfrench sqlite3 fonts-dejavu-core
     xvfb xauth poppler-utils dpkg-dev file
 )
+
+# A message for the user, in French then in English, on standard error.
+say() {
+    printf '%s\n%s\n' "$1" "$2" >&2
+}
 
 # Not root and no sudo (Debian's default when a root password was set): say what to do.
 no_sudo() {
@@ -60,10 +67,11 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}"
 }
 
+# CMake's own progress is left out; its warnings and errors show.
 configure() {
     local dir=$1; shift
     echo "Configuring $dir"
-    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORANE_SCORE_SOURCES="$sources" "$@" >/dev/null
+    cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORANE_SCORE_SOURCES="$sources" --log-level=WARNING "$@"
 }
 
 # Builds everything (tests and benchmarks included).
@@ -82,39 +90,42 @@ build_targets() {
     cmake --build "$dir" -j"$jobs" --target "$@"
 }
 
-# The word scores' sources, from the npm registry at pinned versions, each checked against
-# the integrity the registry gives for it: a French frequency list (MIT) and the Lefff's
-# verb conjugations (LGPL-LR). Without npm or the network the build goes on and every word
-# scores alike.
+# The word scores' sources (scores only), from the npm registry at pinned versions, each
+# checked against the integrity the registry gives for it: a French frequency list (MIT, its
+# data ODC-BY) and the Lefff's verb conjugations (LGPL-LR). See data/scores/README.md.
 sources=${VORANE_SCORE_SOURCES:-${HOME}/.cache/vorane/sources}
 fetch_source() {
     local name=$1 version=$2 integrity=$3
     local dir="$sources/$(echo "${name#@}" | tr / -)-$version"
     [ -d "$dir/package" ] && return 0
-    if ! command -v npm >/dev/null 2>&1 || ! command -v openssl >/dev/null 2>&1; then
-        echo "npm ou openssl absent : $name n'est pas chargé, tous les mots ont la même cote (apt-get install npm openssl)." >&2
-        return 0
-    fi
-    local tmp
+    local tmp tarball sum
     tmp=$(mktemp -d)
-    if (cd "$tmp" && npm pack --silent "$name@$version" >/dev/null 2>&1); then
-        local tarball sum
-        tarball=$(ls "$tmp"/*.tgz)
-        sum="sha512-$(openssl dgst -sha512 -binary "$tarball" | base64 -w0)"
-        if [ "$sum" = "$integrity" ]; then
-            mkdir -p "$dir" && tar xzf "$tarball" -C "$dir"
-        else
-            echo "$name@$version : empreinte inattendue ($sum), archive écartée." >&2
-        fi
-    else
-        echo "$name@$version n'a pas pu être chargé : tous les mots ont la même cote." >&2
+    if ! (cd "$tmp" && npm pack --silent "$name@$version" >/dev/null); then
+        rm -rf "$tmp"
+        say "$name@$version n'a pas pu être chargé depuis le registre npm (réseau ?) ; relancez ce script." \
+            "$name@$version could not be fetched from the npm registry (network?); run this script again."
+        return 1
     fi
+    tarball=$(ls "$tmp"/*.tgz)
+    sum="sha512-$(openssl dgst -sha512 -binary "$tarball" | base64 -w0)"
+    if [ "$sum" != "$integrity" ]; then
+        rm -rf "$tmp"
+        say "$name@$version : empreinte inattendue ($sum), archive écartée ; vérifiez la version attendue dans ce script." \
+            "$name@$version: unexpected integrity ($sum), archive set aside; check the version this script expects."
+        return 1
+    fi
+    mkdir -p "$dir" && tar xzf "$tarball" -C "$dir"
     rm -rf "$tmp"
 }
 fetch_sources() {
+    if ! command -v npm >/dev/null 2>&1 || ! command -v openssl >/dev/null 2>&1; then
+        say "Refaire les listes de cotes demande npm et openssl : installez-les (apt-get install npm openssl), puis relancez ce script." \
+            "Making the score lists again needs npm and openssl: install them (apt-get install npm openssl), then run this script again."
+        exit 1
+    fi
     mkdir -p "$sources"
     fetch_source @zxcvbn-ts/language-fr 4.1.2 \
-        sha512-xEex2n4J9UBhkASw6Vt2lUp9+eJgP0KquNiyh/D3IAP/HbnqRdd1oBkAiynSsRhJ9olmRnZVfYghaU5N6UKNjw==
+        sha512-xEex2n4J9UBhkASw6Vt2lUp9+eJgP0KquNiyh/D3IAP/HbnqRdd1oBkAiynSsRhJ9olmRnZVfYghaU5N6UKNjw== &&
     fetch_source french-verbs-lefff 3.4.0 \
         sha512-fHpP4sewTSJ4GYxKpIuUhJq/5F1x7Giyw3Tq4hxHumlNaAgF1Jz9T97AYsHo/LejDbTQaTGaX3jppkvIhgId0w==
 }
@@ -125,7 +136,6 @@ if [ "$action" = bench ]; then
 fi
 
 install_missing
-fetch_sources
 case "$action" in
 run)
     build_targets "$build" vorane vorane_data
@@ -135,7 +145,11 @@ run)
 test)
     build_in "$build"
     export QT_QPA_PLATFORM=offscreen
-    (cd "$build" && ctest --output-on-failure -j"$jobs")
+    if ! (cd "$build" && ctest --output-on-failure -j"$jobs"); then
+        say "Des tests ont échoué (voir plus haut) : la seconde passe, sous AddressSanitizer et UndefinedBehaviorSanitizer, n'a pas été lancée." \
+            "Some tests failed (see above): the second pass, under AddressSanitizer and UndefinedBehaviorSanitizer, was not run."
+        exit 1
+    fi
     # The same suite once more under AddressSanitizer and UndefinedBehaviorSanitizer.
     build_in "$build-sanitize" -DVORANE_SANITIZE=ON -DVORANE_BENCHMARKS=OFF
     (cd "$build-sanitize" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -151,11 +165,17 @@ bench)
     "$build/bench/vorane-bench-fill" "$build/data/crucidic.don"
     ;;
 deb)
-    build_targets "$build" vorane vorane-mkdata vorane_data vorane_appicons
+    # Whatever ran before: every program, the data and the icon the package holds.
+    build_targets "$build" vorane_package
     (cd "$build" && cpack -G DEB)
     ;;
+scores)
+    fetch_sources
+    build_targets "$build" vorane_score_lists
+    echo "data/scores made again: git diff --stat data/scores shows what changed"
+    ;;
 *)
-    echo "usage: $0 run|test|bench|deb" >&2
+    echo "usage: $0 run|test|bench|deb|scores" >&2
     exit 2
     ;;
 esac

@@ -252,6 +252,8 @@ int main(int argc, char **argv)
     }
     const std::shared_ptr<const fill::Lexicon> lexicon = fill::Lexicon::of(dictionary, wordscores::of(*dictionary));
     const fill::Options &options = request->options;
+    if (const QString note = wordscores::unscoredNote(*dictionary); !note.isEmpty() && !options.everyWord)
+        say(note);
 
     const fill::Outcome outcome = fill::fillGrid(*grid, *lexicon, options);
     switch (outcome.result) {

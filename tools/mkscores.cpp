@@ -1,21 +1,33 @@
 // vorane-mkscores: scores a dictionary's words from public data on French use, into the
 // dictionary file, for the filler to take good words first.
 //
-//   vorane-mkscores DICTIONARY FREQUENCY_LIST CONJUGATIONS
+//   vorane-mkscores DICTIONARY LISTS                        from the score lists (data/scores)
+//   vorane-mkscores DICTIONARY FREQUENCY_LIST CONJUGATIONS  straight from the sources
+//   vorane-mkscores --lists LISTS FREQUENCY_LIST CONJUGATIONS  makes the score lists
 //
-// FREQUENCY_LIST: a JSON array of French forms, the most used first. CONJUGATIONS: a JSON
-// object from each verb to its tenses' forms. A source that is missing tells nothing: with
-// neither, the dictionary is left as it is and every word scores alike.
+// LISTS: the folder of the lists the repository keeps, made from the sources by the third
+// form. FREQUENCY_LIST: a JSON array of French forms, the most used first. CONJUGATIONS: a
+// JSON object from each verb to its tenses' forms. A source that is missing tells nothing;
+// with no data at all the dictionary is left as it is and every word scores alike.
 #include "core/storage/Dictionary.h"
 #include "core/storage/WordScores.h"
 
 #include <QCoreApplication>
+#include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTextStream>
 
 using namespace vorane;
 
 namespace {
+
+const QString Usage = QStringLiteral("usage: vorane-mkscores DICTIONARY LISTS\n"
+                                     "       vorane-mkscores DICTIONARY FREQUENCY_LIST CONJUGATIONS\n"
+                                     "       vorane-mkscores --lists LISTS FREQUENCY_LIST CONJUGATIONS\n");
 
 // The file's bytes, or nothing (and a note) when it cannot be read.
 QByteArray source(const QString &path, QTextStream &err)
@@ -28,49 +40,101 @@ QByteArray source(const QString &path, QTextStream &err)
     return file.readAll();
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+// The lists from the two sources, or nothing (and why) when one cannot be read.
+std::optional<wordscores::Lists> fromSources(const QString &frequencyPath, const QString &conjugationsPath,
+                                             QTextStream &err)
 {
-    QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    QTextStream err(stderr);
-    if (args.size() != 4) {
-        err << "usage: vorane-mkscores DICTIONARY FREQUENCY_LIST CONJUGATIONS\n";
-        return 2;
-    }
-    const QByteArray frequencyList = source(args[2], err);
-    const QByteArray conjugations = source(args[3], err);
-    if (frequencyList.isEmpty() && conjugations.isEmpty()) {
-        err << "vorane-mkscores: no data: every word of " << args[1] << " scores alike\n";
-        return 0;
-    }
-
+    const QByteArray frequencyList = source(frequencyPath, err);
+    const QByteArray conjugations = source(conjugationsPath, err);
     Status status;
-    const auto dictionary = Dictionary::load(args[1], &status);
-    if (!dictionary) {
-        err << "vorane-mkscores: " << status.message << "\n";
-        return 1;
-    }
-    QStringList words;
-    for (int length = 3; length <= 20; ++length)
-        for (int i = 0; i < dictionary->count(length); ++i)
-            words << dictionary->word(length, std::uint32_t(i));
-
     QStringList frequent;
     if (!frequencyList.isEmpty()) {
         frequent = wordscores::frequentForms(frequencyList, &status);
         if (!status) {
-            err << "vorane-mkscores: " << args[2] << ": " << status.message << "\n";
-            return 1;
+            err << "vorane-mkscores: " << frequencyPath << ": " << status.message << "\n";
+            return std::nullopt;
         }
     }
-    const wordscores::Scores scores = wordscores::classify(words, frequent, conjugations, &status);
+    wordscores::Lists lists = wordscores::listsFrom(frequent, conjugations, &status);
     if (!status) {
-        err << "vorane-mkscores: " << args[3] << ": " << status.message << "\n";
+        err << "vorane-mkscores: " << conjugationsPath << ": " << status.message << "\n";
+        return std::nullopt;
+    }
+    return lists;
+}
+
+// "name version" of the npm package a source file comes from (the package.json above it),
+// or the file's name where there is none.
+QString packageOf(const QString &path)
+{
+    for (QDir dir = QFileInfo(path).absoluteDir(); !dir.isRoot(); dir.cdUp()) {
+        QFile file(dir.filePath(QStringLiteral("package.json")));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject package = QJsonDocument::fromJson(file.readAll()).object();
+        return QStringLiteral("%1 of %2 %3")
+            .arg(dir.relativeFilePath(path), package.value(QLatin1String("name")).toString(),
+                 package.value(QLatin1String("version")).toString());
+    }
+    return QFileInfo(path).fileName();
+}
+
+int makeLists(const QString &folder, const QString &frequencyPath, const QString &conjugationsPath, QTextStream &err)
+{
+    const auto lists = fromSources(frequencyPath, conjugationsPath, err);
+    if (!lists)
+        return 1;
+    if (lists->frequent.empty() || lists->verbForms.empty()) {
+        err << "vorane-mkscores: a source is missing: the lists are left as they are\n";
         return 1;
     }
-    status = wordscores::write(args[1], scores);
+    const QString made = QStringLiteral("Made by vorane-mkscores on %1 from ").arg(QDate::currentDate().toString(Qt::ISODate));
+    const QString frequency = made + packageOf(frequencyPath) + QLatin1Char('.');
+    const QString lefff = made + packageOf(conjugationsPath) + QStringLiteral(", derived from the Lefff by Benoît Sagot.");
+    const QString folded = QStringLiteral("Folded to capitals A to Z (accents dropped, œ to OE, æ to AE), 3 to 20 letters, "
+                                          "forms with other signs left out; sorted.");
+    const QString lgpllr = QStringLiteral("Licence: LGPL-LR, the Lesser General Public License for Linguistic Resources; "
+                                          "see README.md in this folder.");
+    const QStringList notes[3] = {
+        {QStringLiteral("Vorane's word scores: the forms of a French frequency list (film subtitles), the good words."),
+         frequency, folded,
+         QStringLiteral("Licence: MIT, its data ODC-BY (OpenSubtitles via OPUS); see README.md in this folder.")},
+        {QStringLiteral("Vorane's word scores: the forms of the passé simple or the imparfait du subjonctif of a verb "
+                        "that are no form of another tense of any verb."),
+         lefff, folded, lgpllr},
+        {QStringLiteral("Vorane's word scores: every other form of a verb, infinitives included."), lefff, folded, lgpllr},
+    };
+    if (const Status written = wordscores::writeLists(folder, *lists, notes); !written) {
+        err << "vorane-mkscores: " << written.message << "\n";
+        return 1;
+    }
+    QTextStream(stdout) << "vorane-mkscores: lists written in " << folder << ": " << lists->frequent.size()
+                        << " frequent forms, " << lists->literaryOnly.size() << " literary-only forms, "
+                        << lists->verbForms.size() << " other verb forms\n";
+    return 0;
+}
+
+// The dictionary's words, every length.
+QStringList wordsOf(const Dictionary &dictionary)
+{
+    QStringList words;
+    for (int length = 3; length <= 20; ++length)
+        for (int i = 0; i < dictionary.count(length); ++i)
+            words << dictionary.word(length, std::uint32_t(i));
+    return words;
+}
+
+int score(const QString &dictionaryPath, const wordscores::Lists &lists, QTextStream &err)
+{
+    Status status;
+    const auto dictionary = Dictionary::load(dictionaryPath, &status);
+    if (!dictionary) {
+        err << "vorane-mkscores: " << status.message << "\n";
+        return 1;
+    }
+    const QStringList words = wordsOf(*dictionary);
+    const wordscores::Scores scores = wordscores::classify(words, lists);
+    status = wordscores::write(dictionaryPath, scores);
     if (!status) {
         err << "vorane-mkscores: " << status.message << "\n";
         return 1;
@@ -86,4 +150,45 @@ int main(int argc, char **argv)
                         << " rare verb forms, " << counts[wordscores::LiteraryOnly] << " literary-only forms ("
                         << literary << " literary-only in all)\n";
     return 0;
+}
+
+// Says that the dictionary goes without scores, in French and English.
+int unscored(const QString &dictionaryPath, const QString &why, QTextStream &err)
+{
+    err << "vorane-mkscores: pas de cotes de mots (" << why << ") : dans " << dictionaryPath
+        << ", tous les mots ont la même cote.\n"
+        << "vorane-mkscores: no word scores (" << why << "): every word of " << dictionaryPath << " scores alike.\n";
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTextStream err(stderr);
+    if (args.size() == 5 && args[1] == QLatin1String("--lists"))
+        return makeLists(args[2], args[3], args[4], err);
+    if (args.size() == 3) {
+        Status status;
+        const wordscores::Lists lists = wordscores::readLists(args[2], &status);
+        if (status.code == ErrorCode::FileMissing)
+            return unscored(args[1], status.message, err);
+        if (!status) {
+            err << "vorane-mkscores: " << status.message << "\n";
+            return 1;
+        }
+        return score(args[1], lists, err);
+    }
+    if (args.size() != 4 || args[1].startsWith(QLatin1String("--"))) {
+        err << Usage;
+        return 2;
+    }
+    const auto lists = fromSources(args[2], args[3], err);
+    if (!lists)
+        return 1;
+    if (lists->empty())
+        return unscored(args[1], QStringLiteral("%1, %2").arg(args[2], args[3]), err);
+    return score(args[1], *lists, err);
 }

@@ -4,6 +4,7 @@
 // checked on a real X display: this same program runs again under xvfb-run in probe mode,
 // starts the desktop entry's command in the entry's working directory and watches the
 // screen until the menu (a grey window of the menu's size, centred) is there.
+#include "core/storage/WordScores.h"
 #include "ui/Look.h"
 
 #include <QApplication>
@@ -123,14 +124,19 @@ void InstallTests::initTestCase()
 void InstallTests::layoutUnderThePrefix()
 {
     const QDir prefix(m_prefix.path());
-    QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("bin/vorane"))).isExecutable());
-    QVERIFY(QFileInfo(prefix.filePath(QStringLiteral("bin/vorane-mkdata"))).isExecutable());
+    for (const char *program : {"vorane", "vorane-mkdata", "vorane-fill"})
+        QVERIFY2(QFileInfo(prefix.filePath(QStringLiteral("bin/") + QLatin1String(program))).isExecutable(), program);
     // The data directory: the dictionary, the template and the four pointers, as built.
     for (const char *name : {"crucidic.don", "fichmod.mod", "iccrayon.ico", "icgomme.ico", "icgris.ico", "icnoir.ico"}) {
         const QString installed = prefix.filePath(QStringLiteral("share/vorane/") + QLatin1String(name));
         QVERIFY2(QFile::exists(installed), name);
         QCOMPARE(QFileInfo(installed).size(), QFileInfo(QStringLiteral(VORANE_BUILD_DIR "/data/") + QLatin1String(name)).size());
     }
+    // The dictionary comes with its word scores, made from the lists the repository keeps.
+    vorane::Status status;
+    const auto scores = vorane::wordscores::read(prefix.filePath(QStringLiteral("share/vorane/crucidic.don")), &status);
+    QVERIFY(status);
+    QVERIFY(!scores->empty());
 }
 
 void InstallTests::desktopEntryStartsTheProgramInItsDataDirectory()

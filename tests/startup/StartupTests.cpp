@@ -45,6 +45,8 @@ private slots:
     void openOfAGridInUseSaysSo();
     void sideWindowsAreSingleInstances();
     void clickBorderGoesAfter300ms();
+    void captionClickDoesWhatItsPictureDoes_data();
+    void captionClickDoesWhatItsPictureDoes();
     void sizeDialogShowsTheStoredSizeAndWritesTheChoice();
     void sizeDialogCancelReturnsToTheMenu();
     void gridWindowTakesOverInOrder();
@@ -259,6 +261,43 @@ void StartupTests::clickBorderGoesAfter300ms()
     ui::OneShot::advance(1);
     QCOMPARE(menu->Image[3]->borderStyle(), 0);
     QVERIFY(!menu->Timer1->armed());
+}
+
+void StartupTests::captionClickDoesWhatItsPictureDoes_data()
+{
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<int>("fileDialogs");
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("ended");
+    QTest::addColumn<int>("border");
+    QTest::newRow("Commencer une nouvelle vorane: the save dialog") << 1 << 1 << QString() << false << 1;
+    QTest::newRow("Ouvrir une vorane existante: the open dialog") << 2 << 1 << QString() << false << 1;
+    QTest::newRow("Utilitaire de recherche de mot: the keypad") << 3 << 0 << QStringLiteral("frmMot") << false << 1;
+    QTest::newRow("Dictionnaire de longueur de mot: the dictionary") << 4 << 0 << QStringLiteral("frmDic") << false << 1;
+    QTest::newRow("Quitter le programme: the end") << 5 << 0 << QString() << true << 0;
+}
+
+// A click on a caption, pressed and released on it, does what a click on its picture does,
+// the picture's border included.
+void StartupTests::captionClickDoesWhatItsPictureDoes()
+{
+    QFETCH(int, entry);
+    QFETCH(int, fileDialogs);
+    QFETCH(QString, window);
+    QFETCH(bool, ended);
+    QFETCH(int, border);
+    bool programEnded = false;
+    ui::setEndProgram([&programEnded] { programEnded = true; });
+    frmMenu *menu = ui::show<frmMenu>();
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QTest::mouseClick(menu->Label[entry], Qt::LeftButton);
+    ui::setEndProgram({});
+    QCOMPARE(m_dialogs->fileDialogs, fileDialogs);
+    QCOMPARE(programEnded, ended);
+    QCOMPARE(ui::loaded<frmMot>() != nullptr, window == QLatin1String("frmMot"));
+    QCOMPARE(ui::loaded<frmDic>() != nullptr, window == QLatin1String("frmDic"));
+    QVERIFY(ui::loaded<frmMenu>());
+    QCOMPARE(menu->Image[entry]->borderStyle(), border);
 }
 
 void StartupTests::sizeDialogShowsTheStoredSizeAndWritesTheChoice()

@@ -1,4 +1,5 @@
 // Word scores: what the sources make of each word, the score tool, and a dictionary without scores.
+#include "core/storage/Connection.h"
 #include "core/storage/DataFiles.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/WordScores.h"
@@ -7,6 +8,7 @@
 
 #include <QProcess>
 #include <QSet>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -33,6 +35,45 @@ const QByteArray Conjugations = "{\n"
 const QStringList DictionaryWords{"MAISON", "CHANTAT", "CHANTERENT", "CHANTEZ", "FINIT", "FINIRENT", "FUT",
                                    "ZYTHUM", "CHANTE", "ETRE"};
 
+// Runs a tool to its end: its exit code, and its standard error.
+std::pair<int, QString> run(const char *program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(QString::fromUtf8(program), arguments);
+    if (!tool.waitForFinished(60000))
+        return {-1, QStringLiteral("still running")};
+    return {tool.exitCode(), QString::fromUtf8(tool.readAllStandardError())};
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// The score table's rows, as the dictionary file holds them.
+QList<QByteArray> tableRows(const QString &dictionary)
+{
+    QList<QByteArray> rows;
+    Connection connection;
+    if (!connection.open(dictionary, Connection::Mode::ReadOnly))
+        return rows;
+    QSqlQuery query(connection.db());
+    query.exec(QStringLiteral("SELECT Longueur, Mots, Cotes FROM %1 ORDER BY Longueur").arg(wordscores::Table));
+    while (query.next())
+        rows << query.value(0).toByteArray() + ':' + query.value(1).toByteArray() + ':' + query.value(2).toByteArray();
+    return rows;
+}
+
+// A grid vorane-fill reads: seven rows of seven black squares.
+QString blackGrid(const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("grille.txt"));
+    writeFile(path, QByteArray("#######\n").repeated(7));
+    return path;
+}
+
 } // namespace
 
 class ScoresTests : public QObject {
@@ -41,6 +82,9 @@ private slots:
     void wordsFromTheSources_data();
     void wordsFromTheSources();
     void brokenSource();
+    void listsKeepWhatTheSourcesSay();
+    void badLists_data();
+    void badLists();
     void toolWritesTheTable();
     void noSourcesNoScores();
     void rewrittenTableIsReadAgain();
@@ -92,6 +136,64 @@ void ScoresTests::brokenSource()
     QVERIFY(status.message.contains(QStringLiteral("Table de conjugaison")));
 }
 
+// The lists written and read back score every word as the sources do.
+void ScoresTests::listsKeepWhatTheSourcesSay()
+{
+    Status status;
+    const wordscores::Lists lists = wordscores::listsFrom(wordscores::frequentForms(FrequencyList, &status), Conjugations, &status);
+    QVERIFY(status);
+    QVERIFY(lists.frequent.contains("ETE") && !lists.frequent.contains("DE")); // two letters: no dictionary word
+    QVERIFY(lists.literaryOnly.contains("CHANTAT") && !lists.literaryOnly.contains("FINIT"));
+    QVERIFY(lists.verbForms.contains("FINIT") && lists.verbForms.contains("ETRE"));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QStringList notes[3] = {{QStringLiteral("une note")}, {}, {QStringLiteral("a"), QStringLiteral("b")}};
+    QVERIFY(wordscores::writeLists(dir.path(), lists, notes));
+    const wordscores::Lists read = wordscores::readLists(dir.path(), &status);
+    QVERIFY2(status, qPrintable(status.message));
+    QCOMPARE(read.frequent, lists.frequent);
+    QCOMPARE(read.literaryOnly, lists.literaryOnly);
+    QCOMPARE(read.verbForms, lists.verbForms);
+    const wordscores::Scores fromSources =
+        wordscores::classify(DictionaryWords, wordscores::frequentForms(FrequencyList, nullptr), Conjugations, &status);
+    const wordscores::Scores fromLists = wordscores::classify(DictionaryWords, read);
+    for (const QString &word : DictionaryWords) {
+        const wordscores::Entry a = fromSources.of(word.toStdString()), b = fromLists.of(word.toStdString());
+        QVERIFY2(a.score == b.score && a.literary == b.literary && a.frequent == b.frequent, qPrintable(word));
+    }
+}
+
+void ScoresTests::badLists_data()
+{
+    QTest::addColumn<QByteArray>("verbForms");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a file missing") << QByteArray() << ErrorCode::FileMissing << QStringLiteral("verb-forms.txt");
+    QTest::newRow("a word with an accent") << QByteArray("# note\nCHANTER\nÉTÉ\n") << ErrorCode::SqlFailure
+                                           << QStringLiteral("ligne 3");
+    QTest::newRow("a word too short") << QByteArray("FINIR\nDE\n") << ErrorCode::SqlFailure << QStringLiteral("ligne 2");
+    QTest::newRow("small letters") << QByteArray("finir\n") << ErrorCode::SqlFailure << QStringLiteral("ligne 1");
+}
+
+void ScoresTests::badLists()
+{
+    QFETCH(QByteArray, verbForms);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    writeFile(dir.filePath(QStringLiteral("frequent.txt")), "MAISON\n");
+    writeFile(dir.filePath(QStringLiteral("literary-only.txt")), "CHANTAT\n");
+    if (!verbForms.isEmpty())
+        writeFile(dir.filePath(QStringLiteral("verb-forms.txt")), verbForms);
+    Status status;
+    const wordscores::Lists lists = wordscores::readLists(dir.path(), &status);
+    QVERIFY(!status);
+    QCOMPARE(status.code, code);
+    QVERIFY2(status.message.contains(message), qPrintable(status.message));
+    QVERIFY(lists.empty());
+}
+
 // vorane-mkscores on a small dictionary: the table it writes reads back as classified, and
 // the filler takes its good word first.
 void ScoresTests::toolWritesTheTable()
@@ -100,13 +202,8 @@ void ScoresTests::toolWritesTheTable()
     QVERIFY(dir.isValid());
     const QString dictionary = dir.filePath(QStringLiteral("crucidic.don"));
     QVERIFY(datafiles::writeDictionary(dictionary, datafiles::columnsFromList(DictionaryWords.join(QLatin1Char('\n')).toUtf8())));
-    auto write = [&](const QString &name, const QByteArray &bytes) {
-        QFile file(dir.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    write(QStringLiteral("frequence.json"), FrequencyList);
-    write(QStringLiteral("conjugaisons.json"), Conjugations);
+    writeFile(dir.filePath(QStringLiteral("frequence.json")), FrequencyList);
+    writeFile(dir.filePath(QStringLiteral("conjugaisons.json")), Conjugations);
     QProcess tool;
     tool.start(QStringLiteral(VORANE_MKSCORES_PROGRAM),
                {dictionary, dir.filePath(QStringLiteral("frequence.json")), dir.filePath(QStringLiteral("conjugaisons.json"))});
@@ -121,6 +218,19 @@ void ScoresTests::toolWritesTheTable()
     QCOMPARE(scores->of("ZYTHUM").score, int(wordscores::Rare));
     QCOMPARE(scores->of("MAISON").score, int(wordscores::Good));
     QVERIFY(scores->of("FUT").literary);
+    // The lists made from the same sources score the same dictionary byte for byte alike,
+    // and vorane-fill says nothing of scores.
+    const QString fromLists = dir.filePath(QStringLiteral("par-listes.don"));
+    QVERIFY(datafiles::writeDictionary(fromLists, datafiles::columnsFromList(DictionaryWords.join(QLatin1Char('\n')).toUtf8())));
+    const QString lists = dir.filePath(QStringLiteral("listes"));
+    QCOMPARE(run(VORANE_MKSCORES_PROGRAM, {QStringLiteral("--lists"), lists, dir.filePath(QStringLiteral("frequence.json")),
+                                           dir.filePath(QStringLiteral("conjugaisons.json"))}).first, 0);
+    QCOMPARE(run(VORANE_MKSCORES_PROGRAM, {fromLists, lists}).first, 0);
+    QVERIFY(!tableRows(dictionary).isEmpty());
+    QCOMPARE(tableRows(fromLists), tableRows(dictionary));
+    const auto [filled, said] = run(VORANE_FILL_PROGRAM, {QStringLiteral("--dictionary"), fromLists, blackGrid(dir)});
+    QVERIFY2(!said.contains(QStringLiteral("word scores")), qPrintable(said));
+
     // The dictionary reads as before.
     const auto loaded = Dictionary::load(dictionary, &status);
     QVERIFY(loaded);
@@ -138,8 +248,9 @@ void ScoresTests::toolWritesTheTable()
     }
 }
 
-// Without its sources the tool leaves the dictionary alone: no table, every word alike,
-// and the dictionary fills as it always did.
+// Without its sources or its lists the tool leaves the dictionary alone and says so in French
+// and English: no table, every word alike, vorane-fill says its fills are unscored, and the
+// dictionary fills as it always did.
 void ScoresTests::noSourcesNoScores()
 {
     QTemporaryDir dir;
@@ -152,6 +263,15 @@ void ScoresTests::noSourcesNoScores()
     QVERIFY(tool.waitForFinished(60000));
     QCOMPARE(tool.exitCode(), 0);
     QVERIFY(QString::fromUtf8(tool.readAllStandardError()).contains(QStringLiteral("scores alike")));
+    const auto [code, said] = run(VORANE_MKSCORES_PROGRAM, {dictionary, dir.filePath(QStringLiteral("sans-listes"))});
+    QCOMPARE(code, 0);
+    QVERIFY2(said.contains(QStringLiteral("pas de cotes de mots")) && said.contains(QStringLiteral("no word scores")),
+             qPrintable(said));
+    const auto [filled, unscored] = run(VORANE_FILL_PROGRAM, {QStringLiteral("--dictionary"), dictionary, blackGrid(dir)});
+    QVERIFY2(unscored.contains(QStringLiteral("n'a pas de cotes de mots")) && unscored.contains(QStringLiteral("has no word scores")),
+             qPrintable(unscored));
+    QVERIFY(!run(VORANE_FILL_PROGRAM, {QStringLiteral("--every-word"), QStringLiteral("--dictionary"), dictionary, blackGrid(dir)})
+                 .second.contains(QStringLiteral("word scores")));
 
     Status status;
     const auto loaded = Dictionary::load(dictionary, &status);

@@ -4,9 +4,14 @@
 #include "core/storage/DataFiles.h"
 #include "core/storage/Dictionary.h"
 
+#include "core/storage/Schema.h"
+
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -15,7 +20,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
-#include <unordered_set>
+#include <optional>
 
 namespace vorane::wordscores {
 
@@ -83,61 +88,145 @@ QStringList frequentForms(const QByteArray &json, Status *status)
     return forms;
 }
 
-Scores classify(const QStringList &dictionaryWords, const QStringList &frequent, const QByteArray &conjugations,
-                Status *status)
+bool Lists::empty() const
+{
+    return frequent.empty() && literaryOnly.empty() && verbForms.empty();
+}
+
+namespace {
+
+// A source's form as the lists keep it, or nothing when no dictionary word can be that form.
+std::optional<std::string> listed(const QString &form)
+{
+    const auto folded = datafiles::dictionaryForm(form);
+    if (!folded || folded->size() < schema::MinWordLength || folded->size() > schema::MaxWordLength)
+        return std::nullopt;
+    return capitals(*folded);
+}
+
+} // namespace
+
+Lists listsFrom(const QStringList &frequent, const QByteArray &conjugations, Status *status)
 {
     if (status)
         *status = Status::success();
-    std::unordered_set<std::string> frequentSet;
+    Lists lists;
     for (const QString &form : frequent)
-        frequentSet.insert(capitals(form));
-
-    // Folded forms of the literary tenses, and of every other tense and the infinitive.
-    std::unordered_set<std::string> literaryForms, otherForms;
-    if (!conjugations.isEmpty()) {
-        QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(conjugations, &error);
-        if (error.error != QJsonParseError::NoError || !document.isObject()) {
-            if (status)
-                *status = badSource(QStringLiteral("Table de conjugaison"), error);
-        } else {
-            const QJsonObject verbs = document.object();
-            for (auto verb = verbs.begin(); verb != verbs.end(); ++verb) {
-                if (const auto infinitive = datafiles::dictionaryForm(verb.key()))
-                    otherForms.insert(capitals(*infinitive));
-                const QJsonObject tenses = verb.value().toObject();
-                for (auto tense = tenses.begin(); tense != tenses.end(); ++tense) {
-                    const bool literary = tense.key() == QLatin1String("J") || tense.key() == QLatin1String("T");
-                    for (const QJsonValue &value : tense.value().toArray()) {
-                        const QString form = value.toString();
-                        if (form == QLatin1String("NA"))
-                            continue;
-                        if (const auto folded = datafiles::dictionaryForm(form))
-                            (literary ? literaryForms : otherForms).insert(capitals(*folded));
-                    }
-                }
+        if (const auto word = listed(form))
+            lists.frequent.insert(*word);
+    if (conjugations.isEmpty())
+        return lists;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(conjugations, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject()) {
+        if (status)
+            *status = badSource(QStringLiteral("Table de conjugaison"), error);
+        return lists;
+    }
+    // Forms of the literary tenses, and of every other tense and the infinitive.
+    std::set<std::string> literaryForms;
+    const QJsonObject verbs = document.object();
+    for (auto verb = verbs.begin(); verb != verbs.end(); ++verb) {
+        if (const auto infinitive = listed(verb.key()))
+            lists.verbForms.insert(*infinitive);
+        const QJsonObject tenses = verb.value().toObject();
+        for (auto tense = tenses.begin(); tense != tenses.end(); ++tense) {
+            const bool literary = tense.key() == QLatin1String("J") || tense.key() == QLatin1String("T");
+            for (const QJsonValue &value : tense.value().toArray()) {
+                const QString form = value.toString();
+                if (form == QLatin1String("NA"))
+                    continue;
+                if (const auto word = listed(form))
+                    (literary ? literaryForms : lists.verbForms).insert(*word);
             }
         }
     }
+    std::set_difference(literaryForms.begin(), literaryForms.end(), lists.verbForms.begin(), lists.verbForms.end(),
+                        std::inserter(lists.literaryOnly, lists.literaryOnly.end()));
+    return lists;
+}
 
+Scores classify(const QStringList &dictionaryWords, const Lists &lists)
+{
     Scores scores;
     for (const QString &word : dictionaryWords) {
         const std::string w = capitals(word);
         Entry entry;
-        entry.literary = literaryForms.contains(w) && !otherForms.contains(w);
-        entry.frequent = frequentSet.contains(w);
+        entry.literary = lists.literaryOnly.contains(w);
+        entry.frequent = lists.frequent.contains(w);
         if (entry.frequent)
             entry.score = Good;
         else if (entry.literary)
             entry.score = LiteraryOnly;
-        else if (literaryForms.contains(w) || otherForms.contains(w))
+        else if (lists.verbForms.contains(w))
             entry.score = RareVerbForm;
-        else if (!frequentSet.empty())
+        else if (!lists.frequent.empty())
             entry.score = Rare;
         // Without a frequency list nothing tells a rare word from a good one.
         scores.words.emplace(w, entry);
     }
     return scores;
+}
+
+Scores classify(const QStringList &dictionaryWords, const QStringList &frequent, const QByteArray &conjugations,
+                Status *status)
+{
+    return classify(dictionaryWords, listsFrom(frequent, conjugations, status));
+}
+
+Status writeLists(const QString &folder, const Lists &lists, const QStringList (&notes)[3])
+{
+    const std::set<std::string> *words[] = {&lists.frequent, &lists.literaryOnly, &lists.verbForms};
+    if (!QDir().mkpath(folder))
+        return Status::failure(ErrorCode::ReadOnly, QStringLiteral("Dossier %1 impossible à créer").arg(folder));
+    for (int i = 0; i < 3; ++i) {
+        QSaveFile file(QDir(folder).filePath(QLatin1String(ListFileNames[i])));
+        if (!file.open(QIODevice::WriteOnly))
+            return Status::failure(ErrorCode::ReadOnly, QStringLiteral("%1 : %2").arg(file.fileName(), file.errorString()));
+        QByteArray text;
+        for (const QString &note : notes[i])
+            text += "# " + note.toUtf8() + '\n';
+        for (const std::string &word : *words[i])
+            text.append(word.data(), qsizetype(word.size())).append('\n');
+        file.write(text);
+        if (!file.commit())
+            return Status::failure(ErrorCode::ReadOnly, QStringLiteral("%1 : %2").arg(file.fileName(), file.errorString()));
+    }
+    return Status::success();
+}
+
+Lists readLists(const QString &folder, Status *status)
+{
+    Status ignored;
+    Status &result = status ? *status : ignored;
+    result = Status::success();
+    Lists lists;
+    std::set<std::string> *words[] = {&lists.frequent, &lists.literaryOnly, &lists.verbForms};
+    for (int i = 0; i < 3; ++i) {
+        QFile file(QDir(folder).filePath(QLatin1String(ListFileNames[i])));
+        if (!file.open(QIODevice::ReadOnly)) {
+            result = Status::failure(ErrorCode::FileMissing, QStringLiteral("%1 : %2").arg(file.fileName(), file.errorString()));
+            return {};
+        }
+        int number = 0;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            ++number;
+            if (line.isEmpty() || line.startsWith('#'))
+                continue;
+            const bool word = line.size() >= schema::MinWordLength && line.size() <= schema::MaxWordLength
+                && std::all_of(line.begin(), line.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+            if (!word) {
+                result = Status::failure(ErrorCode::SqlFailure,
+                                         QStringLiteral("%1, ligne %2 : « %3 » n'est pas un mot en capitales A à Z de 3 à 20 lettres")
+                                             .arg(file.fileName())
+                                             .arg(number)
+                                             .arg(QString::fromUtf8(line.left(40))));
+                return {};
+            }
+            words[i]->insert(line.toStdString());
+        }
+    }
+    return lists;
 }
 
 Status write(const QString &dictionaryPath, const Scores &scores)
@@ -234,6 +323,17 @@ std::shared_ptr<const Scores> of(const Dictionary &dictionary)
     readPath = dictionary.path();
     readStamp = dictionary.stamp();
     return made;
+}
+
+QString unscoredNote(const Dictionary &dictionary)
+{
+    if (!of(dictionary)->empty())
+        return {};
+    return QStringLiteral("Le dictionnaire %1 n'a pas de cotes de mots : tous les mots ont la même cote, le remplissage "
+                          "ne préfère pas les mots courants.\n"
+                          "The dictionary %1 has no word scores: every word scores alike, the fill does not prefer "
+                          "common words.")
+        .arg(QDir::toNativeSeparators(dictionary.path()));
 }
 
 } // namespace vorane::wordscores

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 
@@ -55,15 +56,43 @@ struct Scores {
     Entry of(const std::string &word) const;
 };
 
+// What the sources say of French forms, folded as the dictionary stores them (capitals
+// A..Z, 3 to 20 letters): the lists a dictionary's words are scored from, whatever its words.
+struct Lists {
+    std::set<std::string> frequent;     // the frequency list's forms
+    std::set<std::string> literaryOnly; // forms of the passé simple or the imparfait du subjonctif only
+    std::set<std::string> verbForms;    // every other form of a verb, infinitives included
+
+    // True when no list holds a word: every word scores alike.
+    bool empty() const;
+};
+
+// The lists as the repository keeps them: a text file each in one folder, one word a line,
+// sorted; lines starting with '#' are notes (sources, licences, when it was made).
+inline constexpr const char *ListFileNames[] = {"frequent.txt", "literary-only.txt", "verb-forms.txt"};
+
 // The forms of a frequency list (a JSON array of words), folded as the dictionary stores
 // them; forms that do not fold (apostrophe, hyphen) are left out.
 QStringList frequentForms(const QByteArray &json, Status *status);
 
-// What the sources say of each dictionary word. `conjugations` is a JSON object from each
-// verb to its tenses ("J" passé simple, "T" imparfait du subjonctif, the others), each a
-// list of forms ("NA" for none). Either source may be empty: it then tells nothing.
+// The lists from the sources. `conjugations` is a JSON object from each verb to its tenses
+// ("J" passé simple, "T" imparfait du subjonctif, the others), each a list of forms ("NA"
+// for none). Either source may be empty: it then tells nothing.
+Lists listsFrom(const QStringList &frequent, const QByteArray &conjugations, Status *status);
+
+// What the lists say of each dictionary word.
+Scores classify(const QStringList &dictionaryWords, const Lists &lists);
+// The same straight from the sources.
 Scores classify(const QStringList &dictionaryWords, const QStringList &frequent, const QByteArray &conjugations,
                 Status *status);
+
+// Writes the lists into `folder`, each file starting with its notes (one '#' line each),
+// the ListFileNames' order.
+Status writeLists(const QString &folder, const Lists &lists, const QStringList (&notes)[3]);
+
+// The lists kept in `folder`; a failure names a file that is missing or a line that is not
+// a word as the dictionary stores it.
+Lists readLists(const QString &folder, Status *status);
 
 // Writes the scores into the dictionary file, replacing the table: only the words not
 // plainly good are stored.
@@ -75,5 +104,9 @@ std::shared_ptr<const Scores> read(const QString &dictionaryPath, Status *status
 // The scores of a loaded dictionary, read once while its file is unchanged; empty when
 // the file has none or cannot be read. Any thread.
 std::shared_ptr<const Scores> of(const Dictionary &dictionary);
+
+// What a tool tells its user when a dictionary has no scores, in French and English;
+// empty when it has them.
+QString unscoredNote(const Dictionary &dictionary);
 
 } // namespace vorane::wordscores

@@ -131,11 +131,18 @@ void frmMenu::buildEntries()
         ui::setBackColour(bullet, colours::DarkRed);
         bullet->setGeometry(ui::tw(960), ui::tw(e.lineY) - 1, ui::tw(1020) - ui::tw(960), 2);
 
-        auto *caption = new QLabel(QString::fromUtf8(e.caption), Frame2);
+        // The caption answers a click as its picture does, border and all: a caption that
+        // looks like the entry but ignored a click would be a trap.
+        auto *caption = new ui::ImageButton(Frame2);
         caption->setObjectName(QStringLiteral("Label%1").arg(i));
+        caption->setText(QString::fromUtf8(e.caption));
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        caption->setCursor(Qt::PointingHandCursor);
         caption->setFont(ui::designFont(QStringLiteral("MS Sans Serif"), 9.75, true, true));
         ui::setTextColour(caption, colours::DarkRed);
         place(caption, 1080, e.labelY, 3555, 315);
+        connect(caption, &ui::ImageButton::clicked, image, &ui::ImageButton::click);
+        Label[i] = caption;
     }
     connect(Image[1], &ui::ImageButton::clicked, this, &frmMenu::newGrid);
     connect(Image[2], &ui::ImageButton::clicked, this, &frmMenu::openGrid);

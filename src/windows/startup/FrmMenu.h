@@ -19,8 +19,10 @@ class frmMenu : public QWidget {
 public:
     frmMenu();
 
-    // The menu entries, 1..5 (index 0 unused).
+    // The menu entries, 1..5 (index 0 unused): the pictures, and their captions, a click
+    // on which is a click on the picture.
     std::array<ui::ImageButton *, 6> Image{};
+    std::array<ui::ImageButton *, 6> Label{};
     QFrame *Frame1 = nullptr;
     QFrame *Frame2 = nullptr;
     QLabel *Dir1 = nullptr;
