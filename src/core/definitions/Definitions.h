@@ -58,7 +58,6 @@ QString printedBlock(const QList<LabelledDefinition> &rows, const QString &headi
 struct LeftOut {
     QStringList labels;
     std::optional<QString> emptyLabel;
-    bool operator==(const LeftOut &) const = default;
 };
 LeftOut leftOutOfPrint(const QList<LabelledDefinition> &rows);
 // What the author reads before the blocks of these rows are printed: which written

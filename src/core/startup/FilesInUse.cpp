@@ -9,7 +9,6 @@
 #include "core/words/OwnWordsStore.h"
 
 #include <QDir>
-
 #include <QFileInfo>
 #include <QSqlDatabase>
 
