@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vorane::ui {
@@ -34,6 +35,12 @@ QString millimetresText(double millimetres)
     return text.replace(u'.', u',');
 }
 
+double exampleCellSize(double low, double high)
+{
+    // A half millimetre near the middle shows the decimal comma.
+    return std::max(low, std::min(std::floor((low + high) / 2) + 0.5, high));
+}
+
 CellSizeReading readCellSize(const QString &typed, double minimum, double maximum)
 {
     const double low = shownMinimum(minimum);
@@ -47,8 +54,8 @@ CellSizeReading readCellSize(const QString &typed, double minimum, double maximu
     // One number, digits with at most one decimal comma or point.
     static const QRegularExpression number(QStringLiteral("^[-+]?(\\d+([.,]\\d*)?|[.,]\\d+)$"));
     if (!number.match(text).hasMatch())
-        return {std::nullopt, QStringLiteral("« %1 » n'est pas un nombre. Indiquez le côté d'une case, %2 (par exemple 7,5).")
-                                  .arg(typed.trimmed(), range)};
+        return {std::nullopt, QStringLiteral("« %1 » n'est pas un nombre. Indiquez le côté d'une case, %2 (par exemple %3).")
+                                  .arg(typed.trimmed(), range, millimetresText(exampleCellSize(low, high)))};
     text.replace(u',', u'.');
     const double value = QLocale::c().toDouble(text);
     if (value < low - 1e-9 || value > high + 1e-9)

@@ -26,6 +26,10 @@ double shownMaximum(double maximum);
 // A length as the question writes it: one decimal at most, with a decimal comma ("7,5").
 QString millimetresText(double millimetres);
 
+// A side to give as an example within the shown bounds [low, high], with a decimal comma
+// when the bounds leave room for one.
+double exampleCellSize(double low, double high);
+
 // Reads a side typed with a decimal comma or point ("7,5", "7.5", "8 mm"), within the
 // shown bounds of [minimum, maximum]. Anything else is refused with the reason.
 CellSizeReading readCellSize(const QString &typed, double minimum, double maximum);

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -230,6 +231,8 @@ private slots:
     void verticalBlock();
     void printToPdfAndRestore();
     void printCancelled();
+    void printSaysWhatItLeavesOut_data();
+    void printSaysWhatItLeavesOut();
     void printedPageHoldsEveryDefinition_data();
     void printedPageHoldsEveryDefinition();
 
@@ -805,6 +808,45 @@ void DefinitionsTests::printCancelled()
     QVERIFY(!w->cmdImprimer->isHidden());
     QCOMPARE(w->Data1->position(), 0);
     QCOMPARE(definitionAt(path, schema::DefH, 1), QStringLiteral("Haut"));
+}
+
+void DefinitionsTests::printSaysWhatItLeavesOut_data()
+{
+    QTest::addColumn<QList<int>>("written"); // rows of DefH with a definition
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QString>("leftOut"); // empty: nothing said
+    QTest::newRow("issue 29: rows 1-3, 6, 10, 27, 28 written, the 4 empty")
+        << QList<int>{1, 2, 3, 6, 10, 27, 28} << QStringList{"1 - h1", "2 - h2", "3 - h3"}
+        << QStringLiteral("horizontales 6, 10, 27, 28, car l'impression s'arrête à la 4, qui est vide");
+    QTest::newRow("empty rows at the end only") << QList<int>{1, 2} << QStringList{"1 - h1", "2 - h2"} << QString();
+}
+
+void DefinitionsTests::printSaysWhatItLeavesOut()
+{
+    QFETCH(QList<int>, written);
+    QFETCH(QStringList, printed);
+    QFETCH(QString, leftOut);
+    const QString path = useGrid(*m_dir, 28, 25);
+    fillTable(path, schema::DefH, 28, QStringLiteral("h"), written);
+    m_dialogs->printToPdf = m_dir->filePath(QStringLiteral("page.pdf"));
+    frmDef *w = openWindow();
+    ui::OneShot::advance(200);
+
+    QTest::mouseClick(w->cmdImprimer, Qt::LeftButton);
+    // The page stops at the first empty definition, as ever, and the print goes on.
+    QCOMPARE(w->Label10->text(), block(QStringLiteral("  HORIZONTALEMENT:"), printed));
+    QCOMPARE(m_dialogs->printerDialogs, 1);
+    QVERIFY(QFileInfo(m_dialogs->printToPdf).size() > 0);
+    if (leftOut.isEmpty()) {
+        QVERIFY(m_dialogs->shown.isEmpty());
+        return;
+    }
+    // Said once, as information.
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().title, ui::Information);
+    QCOMPARE(m_dialogs->shown.first().buttons, ui::Buttons::Ok);
+    QVERIFY2(m_dialogs->shown.first().text.contains(leftOut), qPrintable(m_dialogs->shown.first().text));
+    ui::OneShot::advance(frmDef::RestoreDelayMs);
 }
 
 void DefinitionsTests::printedPageHoldsEveryDefinition_data()

@@ -1,9 +1,12 @@
 // The exported pages: the PDF's blank grid with definitions and its solution, the SVG grid,
 // their layout on A4, and the keys and background menu of the grid window that start them.
 #include "../editor/EditorFixture.h"
+#include "support/PdfPage.h"
 
 #include "core/startup/Globals.h"
 #include "core/storage/FileProblems.h"
+#include "core/storage/GridLock.h"
+#include "core/words/OwnWordsStore.h"
 #include "ui/ExportDialogs.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
@@ -25,8 +28,13 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <QStorageInfo>
+
 #include <algorithm>
+#include <csignal>
 #include <limits>
+
+#include <sys/resource.h>
 
 using namespace vorane;
 using publish::GridSheet;
@@ -51,6 +59,17 @@ SheetGrid sampleGrid()
             grid.black.push_back(c == u'#');
             grid.letters << ((c == u'#' || c == u'.') ? QString() : QString(c));
         }
+    return grid;
+}
+
+// A grid without black squares, every cell holding `letter`.
+SheetGrid plainGrid(int rows, int columns, const QString &letter = QString())
+{
+    SheetGrid grid;
+    grid.rows = rows;
+    grid.columns = columns;
+    grid.letters = QStringList(rows * columns, letter);
+    grid.black.assign(std::size_t(rows * columns), false);
     return grid;
 }
 
@@ -152,8 +171,46 @@ SvgContent readSvg(const QString &path)
     return content;
 }
 
-const QString Horizontal = QStringLiteral("  HORIZONTALEMENT:\n  \n  1 - Mot de titre\n  2 - Pierre précieuse");
-const QString Vertical = QStringLiteral("  VERTICALEMENT:\n  \n  1 - Fleuve côtier\n  2 - Oiseau bavard");
+using Rows = QList<definitions::LabelledDefinition>;
+
+const Rows Horizontal{{"1", QStringLiteral("Mot de titre")}, {"2", QStringLiteral("Pierre précieuse")}};
+const Rows Vertical{{"1", QStringLiteral("Fleuve côtier")}, {"2", QStringLiteral("Oiseau bavard")}};
+
+// Rows 1 to `count`, each with the same definition.
+Rows sameDefinition(int count, const QString &definition)
+{
+    Rows rows;
+    for (int row = 1; row <= count; ++row)
+        rows.append({QString::number(row), definition});
+    return rows;
+}
+
+// While alive, no file of this process may grow past `bytes`: a write beyond it is refused
+// (EFBIG) as a full disk refuses one, without a volume of its own to fill, root included.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+        : m_signal(std::signal(SIGXFSZ, SIG_IGN)) // a refused write, not the end of the test
+    {
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = std::min(bytes, m_before.rlim_max);
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int);
+    bool m_set = false;
+};
 
 } // namespace
 
@@ -170,6 +227,7 @@ private slots:
     void gridIsCentredAndScaledOnA4_data();
     void gridIsCentredAndScaledOnA4();
     void longDefinitionsStayOnTheFirstPage();
+    void everyWrittenDefinitionUnderItsNumber();
     void unwritableDestinationIsReported();
 
     void backgroundMenuOnlyOutsideTheControls_data();
@@ -184,13 +242,18 @@ private slots:
     void exportFailureSaysWhyInFrench();
     void failedWriteReason_data();
     void failedWriteReason();
+    void refusedWriteKeepsTheOldFile_data();
+    void refusedWriteKeepsTheOldFile();
     void filesInUseAreRefused_data();
     void filesInUseAreRefused();
     void exportOverTheOpenGridIsRefused();
+    void exportOverTheAuthorsWordsIsRefused();
     void typedNameIsWrittenWhole_data();
     void typedNameIsWrittenWhole();
     void cellSizeReading_data();
     void cellSizeReading();
+    void cellSizeExampleIsInsideTheRange_data();
+    void cellSizeExampleIsInsideTheRange();
     void cellSizeQuestionShowsItsRangeAndRefusesOddValues();
 
 private:
@@ -299,11 +362,7 @@ void ExportTests::gridIsCentredAndScaledOnA4()
     QFETCH(int, columns);
     QFETCH(double, asked);
     QFETCH(double, expected);
-    SheetGrid grid;
-    grid.rows = rows;
-    grid.columns = columns;
-    grid.letters = QStringList(rows * columns, QString());
-    grid.black.assign(std::size_t(rows * columns), false);
+    const SheetGrid grid = plainGrid(rows, columns);
     const GridSheet sheet(grid, asked);
 
     const publish::SheetLayout layout = sheet.gridPageLayout();
@@ -324,15 +383,9 @@ void ExportTests::gridIsCentredAndScaledOnA4()
 void ExportTests::longDefinitionsStayOnTheFirstPage()
 {
     // 28 rows of long definitions under a 28-row grid: the page still holds everything.
-    QString horizontal = QStringLiteral("  HORIZONTALEMENT:\n  ");
-    for (int i = 1; i <= 28; ++i)
-        horizontal += QStringLiteral("\n  %1 - Une définition assez longue pour passer à la ligne dans sa moitié de page, "
-                                     "et même deux fois, car l'auteur a beaucoup à dire sur ce mot").arg(i);
-    SheetGrid grid;
-    grid.rows = 28;
-    grid.columns = 25;
-    grid.letters = QStringList(700, QString());
-    grid.black.assign(700, false);
+    const Rows horizontal = sameDefinition(28, QStringLiteral("Une définition assez longue pour passer à la ligne dans sa moitié de page, "
+                                                              "et même deux fois, car l'auteur a beaucoup à dire sur ce mot"));
+    const SheetGrid grid = plainGrid(28, 25);
     GridSheet sheet(grid, 6);
     sheet.setDefinitions(horizontal, horizontal);
 
@@ -345,6 +398,53 @@ void ExportTests::longDefinitionsStayOnTheFirstPage()
     QVERIFY(blank.verticalBlock.left() > blank.horizontalBlock.right());
     // Page 2 is the grid alone, at the asked size.
     QCOMPARE(sheet.gridPageLayout().cell, 6.0);
+}
+
+// Issue 29: the page lists every written definition, the 4 left empty as its number alone,
+// and a definition that wraps goes on under its own text, not under its number.
+void ExportTests::everyWrittenDefinitionUnderItsNumber()
+{
+    if (!havePoppler())
+        QSKIP("pdftotext is needed to read the PDF back");
+    Rows horizontal;
+    for (int row = 1; row <= 28; ++row)
+        horizontal.append({QString::number(row), QList<int>{1, 3, 6, 10, 27, 28}.contains(row) ? QStringLiteral("Indice%1").arg(row) : QString()});
+    horizontal[1].definition = QStringLiteral("Une définition assez longue pour passer à la ligne dans sa moitié de page");
+    const SheetGrid grid = plainGrid(28, 10);
+    GridSheet sheet(grid, 5);
+    sheet.setDefinitions(horizontal, Vertical);
+    const QString pdf = m_fixture.dir->filePath(QStringLiteral("definitions.pdf"));
+    QVERIFY(sheet.writePdf(pdf));
+
+    QList<test::PdfWord> inBlock;
+    const QRectF block = inPoints(sheet.blankPageLayout().horizontalBlock);
+    for (const test::PdfWord &word : test::readPdf(pdf).words)
+        if (block.contains(word.box.center()))
+            inBlock << word;
+    const QList<QList<test::PdfWord>> lines = test::pdfLines(inBlock);
+    QStringList numbers;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const QList<test::PdfWord> &line = lines[i];
+        if (line.first().text == QLatin1String("2")) {
+            // "2 - Une définition...": the next line starts where "Une" does.
+            QVERIFY(line.size() >= 3 && i + 1 < lines.size());
+            const test::PdfWord &first = lines[i + 1].first();
+            QVERIFY2(std::abs(first.box.left() - line[2].box.left()) < 0.5,
+                     qPrintable(QStringLiteral("\"%1\" at %2 pt, the definition at %3 pt").arg(first.text).arg(first.box.left()).arg(line[2].box.left())));
+            ++i;
+        }
+        numbers << line.first().text;
+        QVERIFY2(numbers.size() <= horizontal.size(), qPrintable(numbers.join(u' ')));
+        const bool written = horizontal[numbers.size() - 1].definition.size() > 0;
+        QCOMPARE(line.size() > 1, written);
+        if (written)
+            QCOMPARE(line[1].text, QStringLiteral("-"));
+    }
+    QStringList expected;
+    for (int row = 1; row <= 28; ++row)
+        expected << QString::number(row);
+    QCOMPARE(numbers, expected);
+    QVERIFY(pdfText(pdf, 1).contains(QStringLiteral("28 - Indice28")));
 }
 
 void ExportTests::unwritableDestinationIsReported()
@@ -473,7 +573,7 @@ void ExportTests::pdfTextIsSearchableAsTyped()
     // Words a font would print with its "fi", "fl" or "ffl" ligature.
     const QString words = QStringLiteral("ficelle fleuve affluent officiel souffle");
     GridSheet sheet(sampleGrid(), 8);
-    sheet.setDefinitions(QStringLiteral("  HORIZONTALEMENT:\n  \n  1 - ") + words, QStringLiteral("  VERTICALEMENT:\n  \n  1 - Fin"));
+    sheet.setDefinitions({{"1", words}}, {{"1", QStringLiteral("Fin")}});
     const QString pdf = m_fixture.dir->filePath(QStringLiteral("mots.pdf"));
     QVERIFY(sheet.writePdf(pdf));
     const QString text = pdfText(pdf, 1);
@@ -487,14 +587,9 @@ void ExportTests::everyTextStaysInsideTheMargin()
         QSKIP("pdftotext is needed to read the PDF back");
     // The largest grid, definitions too long for the page even in small letters, and a
     // word wider than a half page.
-    QString horizontal = QStringLiteral("  HORIZONTALEMENT:\n  \n  1 - ") + QStringLiteral("Anticonstitutionnellement").repeated(5);
-    for (int i = 2; i <= 28; ++i)
-        horizontal += QStringLiteral("\n  %1 - %2").arg(i).arg(QStringLiteral("Une définition bien trop longue pour une demi-page. ").repeated(6));
-    SheetGrid grid;
-    grid.rows = 28;
-    grid.columns = 25;
-    grid.letters = QStringList(700, QStringLiteral("W"));
-    grid.black.assign(700, false);
+    Rows horizontal = sameDefinition(28, QStringLiteral("Une définition bien trop longue pour une demi-page. ").repeated(6));
+    horizontal.first().definition = QStringLiteral("Anticonstitutionnellement").repeated(5);
+    const SheetGrid grid = plainGrid(28, 25, QStringLiteral("W"));
     GridSheet sheet(grid, 20);
     sheet.setDefinitions(horizontal, horizontal);
     const QString pdf = m_fixture.dir->filePath(QStringLiteral("longue.pdf"));
@@ -579,8 +674,53 @@ void ExportTests::failedWriteReason()
     QFETCH(bool, folderGone);
     QFETCH(FileProblem, reason);
     const QString path = m_fixture.dir->filePath(folderGone ? QStringLiteral("parti/grille.pdf") : QStringLiteral("grille.pdf"));
+    // The room left is read from the volume holding the folder; where no mount point holds
+    // it (a chroot, some containers) it cannot be known, and the reason stays general.
+    const QStorageInfo volume(m_fixture.dir->path());
+    if (needed == std::numeric_limits<qint64>::max() && !(volume.isValid() && volume.isReady()))
+        QSKIP("the volume of the test folder cannot be known here: no room left to compare");
     QCOMPARE(fileproblems::ofFailedNewFile(path, QFileDevice::FileError(error), needed), reason);
     QVERIFY(!fileproblems::reasonText(reason).isEmpty());
+}
+
+void ExportTests::refusedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("file");
+    // Smaller than Qt's write buffer, a page used to fail only at its commit, unseen.
+    QTest::newRow("SVG, a few kilobytes") << QStringLiteral("grille.svg");
+    QTest::newRow("PDF") << QStringLiteral("grille.pdf");
+}
+
+// The disk refuses the export's bytes: the file that was there stays, nothing is left
+// beside it, and the author is told in French, with the file's name.
+void ExportTests::refusedWriteKeepsTheOldFile()
+{
+    QFETCH(QString, file);
+    frmVorane *window = openSampleWindow();
+    const QString folder = m_fixture.dir->filePath(QStringLiteral("sortie"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(file);
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly) && old.write("avant") == 5);
+    old.close();
+    m_fixture.dialogs->fileNames.push_back(path);
+    {
+        const FileSizeLimit noRoom(0);
+        QVERIFY(noRoom.set());
+        if (file.endsWith(QLatin1String(".pdf")))
+            window->findChild<GridPublishing *>()->exportPdf();
+        else
+            window->findChild<GridPublishing *>()->exportSvg(false);
+    }
+
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.dialogs->shown.first().title, ui::Erreur);
+    const QString text = m_fixture.dialogs->shown.first().text;
+    QVERIFY2(text.startsWith(QStringLiteral("L'exportation n'a pas pu écrire « %1 ».\n").arg(QDir::toNativeSeparators(path))), qPrintable(text));
+    QVERIFY2(text.section(u'\n', 1).size() > 10, qPrintable(text));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{file});
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("avant"));
 }
 
 void ExportTests::filesInUseAreRefused_data()
@@ -594,6 +734,13 @@ void ExportTests::filesInUseAreRefused_data()
     QTest::newRow("the template") << QStringLiteral("fichmod.mod") << true;
     QTest::newRow("another grid") << QStringLiteral("autre.mdb") << false;
     QTest::newRow("a new file") << QStringLiteral("nouveau.pdf") << false;
+    // The files the program keeps for itself, there yet or not.
+    const QString words = OwnWordsStore::instance().folder();
+    QTest::newRow("the author's words") << OwnWordsStore::instance().filePath() << true;
+    QTest::newRow("a damaged list set aside") << words + QStringLiteral("/mes-mots.abime.txt") << true;
+    QTest::newRow("the words' folder by another name") << words + QStringLiteral("/../vorane/page.svg") << true;
+    QTest::newRow("a grid's lock file") << gridlock::lockFileOf(QStringLiteral("/tmp/grille.mdb")) << true;
+    QTest::newRow("beside the words' folder") << words + QStringLiteral("-pages/page.svg") << false;
 }
 
 void ExportTests::filesInUseAreRefused()
@@ -605,7 +752,7 @@ void ExportTests::filesInUseAreRefused()
     QVERIFY(QFile::link(m_fixture.gridPath, m_fixture.dir->filePath(QStringLiteral("lien.mdb"))));
     test::makeGrid(*m_fixture.dir, QStringLiteral("autre.mdb"));
     test::makeGrid(*m_fixture.dir, QStringLiteral("fichmod.mod"));
-    const QString path = m_fixture.dir->path() + u'/' + name;
+    const QString path = QDir(m_fixture.dir->path()).filePath(name);
     const QString reason = GridPublishing::refusal(path);
     QCOMPARE(!reason.isEmpty(), refused);
     if (refused)
@@ -630,6 +777,27 @@ void ExportTests::exportOverTheOpenGridIsRefused()
     window->Image9->click();
     QCOMPARE(m_fixture.dialogs->shown.size(), 1);
     QCOMPARE(m_fixture.storedCell(1), QStringLiteral("V"));
+}
+
+void ExportTests::exportOverTheAuthorsWordsIsRefused()
+{
+    frmVorane *window = openSampleWindow();
+    const QString list = OwnWordsStore::instance().filePath();
+    QVERIFY(QDir().mkpath(OwnWordsStore::instance().folder()));
+    QFile words(list);
+    QVERIFY(words.open(QIODevice::WriteOnly) && words.write("+VORANE\n") > 0);
+    words.close();
+    const QByteArray before = test::fileHash(list);
+    const QString other = m_fixture.dir->filePath(QStringLiteral("vierge.svg"));
+    m_fixture.dialogs->fileNames = {list, other};
+    QTest::keyClick(window->Text2[10], Qt::Key_G, Qt::ControlModifier | Qt::ShiftModifier);
+
+    QCOMPARE(test::fileHash(list), before);
+    QCOMPARE(m_fixture.dialogs->shown.size(), 1);
+    QCOMPARE(m_fixture.dialogs->shown.first().title, ui::Erreur);
+    QVERIFY(m_fixture.dialogs->shown.first().text.contains(QStringLiteral("« %1 »").arg(QDir::toNativeSeparators(list))));
+    QVERIFY(QFile::exists(other));
+    QVERIFY(QFile::remove(list));
 }
 
 void ExportTests::typedNameIsWrittenWhole_data()
@@ -689,9 +857,9 @@ void ExportTests::cellSizeReading_data()
     QTest::newRow("negative") << QStringLiteral("-4") << 0.0
                               << QStringLiteral("-4 mm n'est pas possible : le côté d'une case va de 3 à 24,4 mm.");
     QTest::newRow("not a number") << QStringLiteral("huit") << 0.0
-                                  << QStringLiteral("« huit » n'est pas un nombre. Indiquez le côté d'une case, de 3 à 24,4 mm (par exemple 7,5).");
+                                  << QStringLiteral("« huit » n'est pas un nombre. Indiquez le côté d'une case, de 3 à 24,4 mm (par exemple 13,5).");
     QTest::newRow("two separators") << QStringLiteral("7,5.2") << 0.0
-                                    << QStringLiteral("« 7,5.2 » n'est pas un nombre. Indiquez le côté d'une case, de 3 à 24,4 mm (par exemple 7,5).");
+                                    << QStringLiteral("« 7,5.2 » n'est pas un nombre. Indiquez le côté d'une case, de 3 à 24,4 mm (par exemple 13,5).");
     QTest::newRow("empty") << QStringLiteral("  ") << 0.0 << QStringLiteral("Indiquez le côté d'une case, de 3 à 24,4 mm.");
 }
 
@@ -705,6 +873,26 @@ void ExportTests::cellSizeReading()
     if (value > 0)
         QCOMPARE(*reading.millimetres, value);
     QCOMPARE(reading.problem, problem);
+}
+
+void ExportTests::cellSizeExampleIsInsideTheRange_data()
+{
+    QTest::addColumn<double>("largest");
+    QTest::newRow("the largest grid: 3 to 6,7 mm") << GridSheet::largestCell(28, 25);
+    QTest::newRow("the smallest grid") << GridSheet::largestCell(7, 7);
+    QTest::newRow("a range of one value") << 3.04;
+}
+
+// The example the question gives is a size it takes.
+void ExportTests::cellSizeExampleIsInsideTheRange()
+{
+    QFETCH(double, largest);
+    const QString problem = ui::readCellSize(QStringLiteral("huit"), GridSheet::MinimumCell, largest).problem;
+    static const QRegularExpression example(QStringLiteral("\\(par exemple ([\\d,]+)\\)"));
+    const QRegularExpressionMatch found = example.match(problem);
+    QVERIFY2(found.hasMatch(), qPrintable(problem));
+    const ui::CellSizeReading reading = ui::readCellSize(found.captured(1), GridSheet::MinimumCell, largest);
+    QVERIFY2(reading.millimetres, qPrintable(found.captured(1) + QStringLiteral(": ") + reading.problem));
 }
 
 void ExportTests::cellSizeQuestionShowsItsRangeAndRefusesOddValues()

@@ -37,6 +37,27 @@ bool sizeTable(const QString &path, const QString &table, int count)
     return true;
 }
 
+// Rows labelled 1, 2, ... with these definitions ("" for an empty one).
+QList<definitions::LabelledDefinition> numbered(const QStringList &definitions)
+{
+    QList<definitions::LabelledDefinition> rows;
+    for (const QString &definition : definitions)
+        rows.append({QString::number(rows.size() + 1), definition});
+    return rows;
+}
+
+// `count` rows, those numbered in `written` with the definition "d<N°>", the others empty.
+QStringList writtenAt(int count, const QList<int> &written)
+{
+    QStringList definitions;
+    for (int row = 1; row <= count; ++row)
+        definitions << (written.contains(row) ? QStringLiteral("d%1").arg(row) : QString());
+    return definitions;
+}
+
+// The rows of the user's report: 1 to 3, 6, 10, 27 and 28 written, 4 empty.
+const QList<int> ReportedRows{1, 2, 3, 6, 10, 27, 28};
+
 } // namespace
 
 class DefinitionsTests : public QObject {
@@ -50,6 +71,12 @@ private slots:
     void printedBlockAtMost28Lines();
     void printedLineStarts_data();
     void printedLineStarts();
+    void leftOutOfPrint_data();
+    void leftOutOfPrint();
+    void leftOutNotice_data();
+    void leftOutNotice();
+    void exportedLines_data();
+    void exportedLines();
 };
 
 void DefinitionsTests::trim_data()
@@ -176,6 +203,102 @@ void DefinitionsTests::printedLineStarts()
     QCOMPARE(lines.at(0), (definitions::PrintedLine{QStringLiteral("  HORIZONTALEMENT:"), 0}));
     QCOMPARE(lines.at(1), (definitions::PrintedLine{QStringLiteral("  "), 0}));
     QCOMPARE(lines.at(2), (definitions::PrintedLine{line, start}));
+}
+
+void DefinitionsTests::leftOutOfPrint_data()
+{
+    QTest::addColumn<QStringList>("definitions"); // of rows 1, 2, ...
+    QTest::addColumn<QStringList>("leftOut");
+    QTest::addColumn<QString>("emptyLabel"); // "-": the block stops at its 28 lines
+    QTest::newRow("every row written") << writtenAt(7, {1, 2, 3, 4, 5, 6, 7}) << QStringList{} << QString();
+    QTest::newRow("empty rows at the end only") << writtenAt(28, {1, 2, 3}) << QStringList{} << QString();
+    QTest::newRow("no definition") << writtenAt(28, {}) << QStringList{} << QString();
+    QTest::newRow("issue 29: rows 1-3, 6, 10, 27, 28, the 4 empty")
+        << writtenAt(28, ReportedRows) << QStringList{"6", "10", "27", "28"} << QStringLiteral("4");
+    QTest::newRow("first row empty") << writtenAt(7, {2, 7}) << QStringList{"2", "7"} << QStringLiteral("1");
+    QList<int> thirty;
+    for (int row = 1; row <= 30; ++row)
+        thirty << row;
+    QTest::newRow("30 written: past the 28 lines") << writtenAt(30, thirty) << QStringList{"29", "30"} << QStringLiteral("-");
+}
+
+void DefinitionsTests::leftOutOfPrint()
+{
+    QFETCH(QStringList, definitions);
+    QFETCH(QStringList, leftOut);
+    QFETCH(QString, emptyLabel);
+    const definitions::LeftOut found = definitions::leftOutOfPrint(numbered(definitions));
+    QCOMPARE(found.labels, leftOut);
+    if (leftOut.isEmpty() || emptyLabel == QLatin1String("-"))
+        QVERIFY(!found.emptyLabel);
+    else
+        QCOMPARE(found.emptyLabel, std::optional<QString>(emptyLabel));
+    // What is left out is exactly what is written and not on the page.
+    const QList<definitions::PrintedLine> printed = definitions::printedLines(numbered(definitions), definitions::HorizontalHeading);
+    QCOMPARE(printed.size() - 2 + leftOut.size(), definitions.size() - definitions.count(QString()));
+}
+
+void DefinitionsTests::leftOutNotice_data()
+{
+    QTest::addColumn<QStringList>("horizontal");
+    QTest::addColumn<QStringList>("vertical");
+    QTest::addColumn<QString>("notice");
+    const QString advice = QStringLiteral("Pour les imprimer, écrivez les définitions vides, ou exportez la grille en PDF (Ctrl+Maj+P).");
+    QTest::newRow("everything printed: nothing said") << writtenAt(28, {1, 2}) << writtenAt(25, {1}) << QString();
+    QTest::newRow("issue 29, horizontal only")
+        << writtenAt(28, ReportedRows) << writtenAt(25, {1})
+        << QStringLiteral("Des définitions écrites ne seront pas imprimées :\n"
+                          "horizontales 6, 10, 27, 28, car l'impression s'arrête à la 4, qui est vide.\n")
+               + advice;
+    QTest::newRow("both blocks")
+        << writtenAt(7, {1, 3}) << writtenAt(7, {2})
+        << QStringLiteral("Des définitions écrites ne seront pas imprimées :\n"
+                          "horizontales 3, car l'impression s'arrête à la 2, qui est vide ;\n"
+                          "verticales 2, car l'impression s'arrête à la 1, qui est vide.\n")
+               + advice;
+}
+
+void DefinitionsTests::leftOutNotice()
+{
+    QFETCH(QStringList, horizontal);
+    QFETCH(QStringList, vertical);
+    QFETCH(QString, notice);
+    QCOMPARE(definitions::leftOutNotice(numbered(horizontal), numbered(vertical)), notice);
+}
+
+void DefinitionsTests::exportedLines_data()
+{
+    QTest::addColumn<QStringList>("definitions"); // of rows 1, 2, ...
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QStringList>("lines"); // after the heading and the line of two spaces
+
+    QStringList reported;
+    for (int row = 1; row <= 28; ++row)
+        reported << (ReportedRows.contains(row) ? QStringLiteral("  %1 - d%1").arg(row) : QStringLiteral("  %1").arg(row));
+    QTest::newRow("issue 29: every written one, empty ones as their number")
+        << writtenAt(28, ReportedRows) << 28 << reported;
+    QTest::newRow("the table cut to the grid's 7 rows") << writtenAt(28, {1, 8}) << 7
+                                                        << QStringList{"  1 - d1", "  2", "  3", "  4", "  5", "  6", "  7"};
+    QTest::newRow("fewer records than rows") << writtenAt(2, {2}) << 7 << QStringList{"  1", "  2 - d2"};
+    QStringList numbersAlone;
+    for (int row = 1; row <= 28; ++row)
+        numbersAlone << QStringLiteral("  %1").arg(row);
+    QTest::newRow("never more than 28 lines") << writtenAt(35, {29}) << 35 << numbersAlone;
+}
+
+void DefinitionsTests::exportedLines()
+{
+    QFETCH(QStringList, definitions);
+    QFETCH(int, count);
+    QFETCH(QStringList, lines);
+    const QList<definitions::PrintedLine> exported = definitions::exportedLines(numbered(definitions), definitions::VerticalHeading, count);
+    QStringList texts;
+    for (const definitions::PrintedLine &line : exported)
+        texts << line.text;
+    QCOMPARE(texts, QStringList({QStringLiteral("  VERTICALEMENT:"), QStringLiteral("  ")}) + lines);
+    // A written definition wraps under its own text, as on the printed page.
+    for (const definitions::PrintedLine &line : exported.mid(2))
+        QCOMPARE(line.definitionStart, line.text.contains(QLatin1String(" - ")) ? line.text.indexOf(QLatin1String(" - ")) + 3 : 0);
 }
 
 int runDefinitionsTests(int argc, char **argv)

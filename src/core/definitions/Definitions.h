@@ -6,6 +6,9 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace vorane::definitions {
 
@@ -49,5 +52,21 @@ struct PrintedLine {
 QList<PrintedLine> printedLines(const QList<LabelledDefinition> &rows, const QString &heading);
 // The same block as one text, its lines joined with lineBreak.
 QString printedBlock(const QList<LabelledDefinition> &rows, const QString &heading, const QString &lineBreak);
+
+// The written definitions a printed block leaves out, in stored order, and why: the
+// first empty definition it stops at (its label), or none when it stops at its 28 lines.
+struct LeftOut {
+    QStringList labels;
+    std::optional<QString> emptyLabel;
+};
+LeftOut leftOutOfPrint(const QList<LabelledDefinition> &rows);
+// What the author reads before the blocks of these rows are printed: which written
+// definitions the page will not carry, and why. Empty when it carries them all.
+QString leftOutNotice(const QList<LabelledDefinition> &horizontal, const QList<LabelledDefinition> &vertical);
+
+// The lines of an exported block: the first `count` records (the grid's rows or columns,
+// at most 28), an empty definition as its number alone, so that none written after it is
+// lost; the heading and the wrapped rows' starts as in the printed block.
+QList<PrintedLine> exportedLines(const QList<LabelledDefinition> &rows, const QString &heading, int count);
 
 } // namespace vorane::definitions

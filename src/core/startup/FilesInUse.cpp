@@ -5,7 +5,10 @@
 #include "core/startup/TemplateCopy.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/FileProblems.h"
+#include "core/storage/GridLock.h"
+#include "core/words/OwnWordsStore.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 
@@ -41,6 +44,32 @@ QString replacedBy(const QString &path)
         if ((identity.known && identity == other) || (!canonical.isEmpty() && QFileInfo(file).canonicalFilePath() == canonical))
             return file;
     }
+    return QString();
+}
+
+namespace {
+
+// A folder by its real name when it exists, else by its absolute one.
+QString realFolder(const QString &folder)
+{
+    const QString canonical = QDir(folder).canonicalPath();
+    return canonical.isEmpty() ? QDir::cleanPath(QDir(folder).absolutePath()) : canonical;
+}
+
+} // namespace
+
+QStringList keptFolders()
+{
+    // Any grid's lock file names the folder of them all.
+    return {OwnWordsStore::instance().folder(), QFileInfo(gridlock::lockFileOf(QStringLiteral("vorane.mdb"))).absolutePath()};
+}
+
+QString keptFolderHolding(const QString &path)
+{
+    const QString folder = realFolder(QFileInfo(path).absolutePath()) + QLatin1Char('/');
+    for (const QString &kept : keptFolders())
+        if (folder.startsWith(realFolder(kept) + QLatin1Char('/')))
+            return kept;
     return QString();
 }
 

@@ -1,32 +1,19 @@
 // Laying out and drawing a printed block of definitions.
 #include "windows/definitions/DefinitionsPage.h"
 
-#include "core/definitions/Definitions.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace vorane::definitions {
 
-namespace {
-
-using Layouts = std::vector<std::unique_ptr<QTextLayout>>;
-
-// Wraps every line within `width` and stacks the lines from the top; returns the height
-// they take. The first row of a definition starts at the left, the rows after it under
-// the definition's text.
-double layOut(Layouts &layouts, const QList<PrintedLine> &lines, const QFont &font, double width, QPaintDevice *device)
+BlockLayout::BlockLayout(const QList<PrintedLine> &lines, const QFont &font, double width, QPaintDevice *device)
 {
-    layouts.clear();
     const double lineHeight = QFontMetricsF(font, device).lineSpacing();
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    double y = 0;
     for (const PrintedLine &line : lines) {
         auto layout = std::make_unique<QTextLayout>(line.text, font, device);
         layout->setTextOption(option);
@@ -36,19 +23,24 @@ double layOut(Layouts &layouts, const QList<PrintedLine> &lines, const QFont &fo
         layout->beginLayout();
         for (QTextLine row = layout->createLine(); row.isValid(); row = layout->createLine()) {
             row.setLineWidth(width - indent);
-            row.setPosition(QPointF(indent, y));
-            y += lineHeight;
+            row.setPosition(QPointF(indent, m_height));
+            m_height += lineHeight;
             // An indent of more than half the width would leave too little room to read.
             if (row.lineNumber() == 0 && start > 0)
                 indent = std::min(row.cursorToX(start), width / 2);
         }
         layout->endLayout();
-        layouts.push_back(std::move(layout));
+        m_layouts.push_back(std::move(layout));
     }
-    return y;
 }
 
-} // namespace
+BlockLayout::~BlockLayout() = default;
+
+void BlockLayout::draw(QPainter &painter, const QPointF &topLeft) const
+{
+    for (const auto &layout : m_layouts)
+        layout->draw(&painter, topLeft);
+}
 
 QFont paintBlock(QPainter &painter, const QRectF &box, const QList<PrintedLine> &lines, const QFont &font)
 {
@@ -57,12 +49,13 @@ QFont paintBlock(QPainter &painter, const QRectF &box, const QList<PrintedLine> 
     fitted.setStyleStrategy(QFont::PreferNoShaping);
     // The lines begin with two spaces; as much is kept free at the right of the box.
     const double width = box.width() - QFontMetricsF(font, painter.device()).horizontalAdvance(QStringLiteral("  "));
-    Layouts layouts;
     // From the given size down, a few hundredths at a time, until the block fits.
-    while (layOut(layouts, lines, fitted, width, painter.device()) > box.height() && fitted.pixelSize() > 1)
+    auto block = std::make_unique<BlockLayout>(lines, fitted, width, painter.device());
+    while (block->height() > box.height() && fitted.pixelSize() > 1) {
         fitted.setPixelSize(std::max(1, std::min(fitted.pixelSize() - 1, fitted.pixelSize() * 24 / 25)));
-    for (const auto &layout : layouts)
-        layout->draw(&painter, box.topLeft());
+        block = std::make_unique<BlockLayout>(lines, fitted, width, painter.device());
+    }
+    block->draw(painter, box.topLeft());
     return fitted;
 }
 

@@ -644,6 +644,10 @@ void frmDef::printClicked()
     // the grids show (those the file refused so far included).
     GridDocument page;
     auto [horizontal, vertical] = shownRows();
+    // Each block stops at its first empty definition: the ones written after it are named
+    // before anything is printed, so that none goes missing unnoticed.
+    if (const QString notice = definitions::leftOutNotice(horizontal, vertical); !notice.isEmpty())
+        ui::dialogs().message(this, notice, ui::Information, ui::Buttons::Ok);
     page.setDefinitions(definitions::Direction::Horizontal, std::move(horizontal));
     page.setDefinitions(definitions::Direction::Vertical, std::move(vertical));
     Label10->setText(page.printedBlock(definitions::Direction::Horizontal, lineBreak()));

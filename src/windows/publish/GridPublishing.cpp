@@ -53,13 +53,19 @@ std::optional<double> GridPublishing::askCellSize(GridSize size)
 
 QString GridPublishing::refusal(const QString &path)
 {
+    const QString file = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
     // Writing over the open grid, the dictionary or the template would destroy them.
-    const QString used = filesinuse::replacedBy(path);
-    if (used.isEmpty())
-        return QString();
-    return QStringLiteral("« %1 » est un fichier que Vorane utilise : l'exportation ne peut pas le remplacer.\n"
-                          "Choisissez un autre nom.")
-        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    if (!filesinuse::replacedBy(path).isEmpty())
+        return QStringLiteral("« %1 » est un fichier que Vorane utilise : l'exportation ne peut pas le remplacer.\n"
+                              "Choisissez un autre nom.")
+            .arg(file);
+    // The author's own words and the grids' locks live there; a page in their place would
+    // lose the words or unlock a grid.
+    if (const QString kept = filesinuse::keptFolderHolding(path); !kept.isEmpty())
+        return QStringLiteral("« %1 » est dans le dossier où Vorane garde ses propres fichiers (« %2 ») : "
+                              "l'exportation n'y écrit rien.\nChoisissez un autre dossier.")
+            .arg(file, QDir::toNativeSeparators(kept));
+    return QString();
 }
 
 std::optional<QString> GridPublishing::askFile(const QString &filter, const QString &suffix)

@@ -36,7 +36,8 @@ public:
     void exportPdf();
     void exportSvg(bool withLetters);
 
-    // Why an export may not be written at `path` (a file the program is using), or empty.
+    // Why an export may not be written at `path` (a file the program is using, or a folder
+    // where it keeps its own files), or empty.
     static QString refusal(const QString &path);
 
 private:
@@ -55,7 +56,7 @@ private:
     // The definitions as the definitions window shows them, or else as the file holds them.
     Status readDefinitions(GridDocument &grid) const;
     void reportFailure(const Status &status);
-    // Writes an exported file by `writing`, unless the path leads to a file in use, and
+    // Writes an exported file by `writing`, unless `refusal` turns the path down, and
     // tells a failure with the file's name and the reason.
     void write(const QString &path, const std::function<Status()> &writing);
 

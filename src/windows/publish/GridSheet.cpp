@@ -2,6 +2,7 @@
 #include "windows/publish/GridSheet.h"
 
 #include "core/storage/FileProblems.h"
+#include "windows/definitions/DefinitionsPage.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -12,9 +13,13 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QSvgGenerator>
-#include <QTextLayout>
 
 #include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <unistd.h>
+#endif
 
 namespace vorane::publish {
 
@@ -67,43 +72,55 @@ QPen pen(double millimetres, double perMm)
     return result;
 }
 
+// Writes all of `bytes` into `file`, the rest after a short write, until done or refused:
+// a refusal (a full disk, a file too large) then sets the file's error.
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// Puts the bytes on the disk before the new file takes the name, as QSaveFile's own sync
+// does without saying when it fails (a disk that fills only then, a network folder).
+// NoError once they are there.
+QFileDevice::FileError syncToDisk(QSaveFile &file)
+{
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) == 0)
+        return QFileDevice::NoError;
+    return errno == ENOSPC || errno == EDQUOT ? QFileDevice::ResourceError : QFileDevice::WriteError;
+#else
+    return file.flush() ? QFileDevice::NoError : QFileDevice::WriteError;
+#endif
+}
+
 // The reason alone is the message: the window names the file.
 Status writeFile(const QString &path, const QByteArray &bytes)
 {
     if (const FileProblem obstacle = fileproblems::newFileObstacle(path); obstacle != FileProblem::None)
         return fileproblems::failure(obstacle, int(QFileDevice::OpenError));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        // The temporary file goes with `file`; nothing is left under the name.
-        const QFileDevice::FileError error = file.error();
+    // Unbuffered, every write meets the disk at once and its failure is seen here: a write
+    // kept in the buffer would fail only at commit, which then still put the short
+    // temporary file in place of the old one.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes);
+    QFileDevice::FileError error = file.error();
+    if (written) {
+        error = syncToDisk(file);
+        written = error == QFileDevice::NoError && file.commit();
+        if (error == QFileDevice::NoError)
+            error = file.error();
+    }
+    // The temporary file goes with `file`; the old file, if any, stays as it was.
+    if (!written)
         return fileproblems::failure(fileproblems::ofFailedNewFile(path, error, bytes.size()), int(error));
-    }
     return Status::success();
-}
-
-// Lays a block of lines out within `width` device units, from y = 0: a line breaks at
-// spaces, a word wider than the block anywhere. Returns the height taken.
-double layOutBlock(QTextLayout &layout, double width)
-{
-    QTextOption option(Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    double y = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLeadingIncluded(true);
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
-    return y;
-}
-
-// The block's text with its line breaks as the layout reads them.
-QString blockText(QString text)
-{
-    return text.replace(u'\n', QChar::LineSeparator);
 }
 
 } // namespace
@@ -117,16 +134,14 @@ GridSheet::GridSheet(SheetGrid grid, double cellMillimetres)
 GridSheet::GridSheet(const GridDocument &document, double cellMillimetres)
     : GridSheet(document.usedPart(), cellMillimetres)
 {
-    setDefinitions(document.printedBlock(definitions::Direction::Horizontal, QStringLiteral("\n")),
-                   document.printedBlock(definitions::Direction::Vertical, QStringLiteral("\n")));
+    setDefinitions(document.definitions(definitions::Direction::Horizontal), document.definitions(definitions::Direction::Vertical));
 }
 
-void GridSheet::setDefinitions(const QString &horizontal, const QString &vertical)
+void GridSheet::setDefinitions(const QList<definitions::LabelledDefinition> &horizontal,
+                               const QList<definitions::LabelledDefinition> &vertical)
 {
-    m_horizontal = horizontal;
-    m_horizontal.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    m_vertical = vertical;
-    m_vertical.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    m_horizontal = definitions::exportedLines(horizontal, definitions::HorizontalHeading, m_grid.rows);
+    m_vertical = definitions::exportedLines(vertical, definitions::VerticalHeading, m_grid.columns);
 }
 
 double GridSheet::largestCell(int rows, int columns)
@@ -163,10 +178,8 @@ SheetLayout GridSheet::blankPageLayout(QPaintDevice &device) const
     const double blockWidth = (PageWidth - 2 * Margin - ColumnGap) / 2;
     auto definitionsHeight = [&](double points) {
         double tallest = 0;
-        for (const QString *text : {&m_horizontal, &m_vertical}) {
-            QTextLayout layout(blockText(*text), sheetFont(points), &device);
-            tallest = std::max(tallest, layOutBlock(layout, blockWidth * perMm));
-        }
+        for (const auto *lines : {&m_horizontal, &m_vertical})
+            tallest = std::max(tallest, definitions::BlockLayout(*lines, sheetFont(points), blockWidth * perMm, &device).height());
         return tallest / perMm;
     };
     auto gridHeight = [&](double cell) { return (m_grid.rows + LetterBand) * cell; };
@@ -249,11 +262,9 @@ void GridSheet::drawDefinitions(QPainter &painter, const SheetLayout &layout) co
 {
     const double perMm = unitsPerMm(*painter.device());
     painter.setPen(Qt::black);
-    for (const auto &[text, block] : {std::pair(&m_horizontal, layout.horizontalBlock), std::pair(&m_vertical, layout.verticalBlock)}) {
-        QTextLayout lines(blockText(*text), sheetFont(layout.definitionPoints), painter.device());
-        layOutBlock(lines, block.width() * perMm);
-        lines.draw(&painter, block.topLeft() * perMm);
-    }
+    for (const auto &[lines, block] : {std::pair(&m_horizontal, layout.horizontalBlock), std::pair(&m_vertical, layout.verticalBlock)})
+        definitions::BlockLayout(*lines, sheetFont(layout.definitionPoints), block.width() * perMm, painter.device())
+            .draw(painter, block.topLeft() * perMm);
 }
 
 Status GridSheet::writePdf(const QString &path) const

@@ -12,9 +12,9 @@
 #include "core/grid/GridDocument.h"
 #include "core/storage/Status.h"
 
+#include <QList>
 #include <QRectF>
 #include <QString>
-#include <QStringList>
 
 class QPaintDevice;
 class QPainter;
@@ -45,8 +45,10 @@ public:
     // The document's used part, with its definitions' printed blocks.
     GridSheet(const GridDocument &document, double cellMillimetres);
 
-    // The two printed blocks of the definitions, their lines separated by "\n" or "\r\n".
-    void setDefinitions(const QString &horizontal, const QString &vertical);
+    // The definitions of the rows and of the columns, in stored order: each block lists
+    // those of the grid's rows (or columns), an empty one as its number alone.
+    void setDefinitions(const QList<definitions::LabelledDefinition> &horizontal,
+                        const QList<definitions::LabelledDefinition> &vertical);
 
     // The largest cell with which the grid alone fits the page between the margins.
     static double largestCell(int rows, int columns);
@@ -69,8 +71,8 @@ private:
 
     SheetGrid m_grid;
     double m_cell;
-    QString m_horizontal;
-    QString m_vertical;
+    QList<definitions::PrintedLine> m_horizontal;
+    QList<definitions::PrintedLine> m_vertical;
 };
 
 } // namespace vorane::publish
