@@ -157,7 +157,7 @@ void GridCheckTests::faults()
 void GridCheckTests::cellShowsItsRunsFaults()
 {
     gridcheck::LiveCheck check(fixtureFits());
-    check.reset(drawn({"XQZ", "E#.", "R#."}));
+    check.reset(drawn({"XQZ#Q..", "E#.#X##", "R#.#Z##"}));
     // C1: its row is no word and its column an impasse: the impasse shows, both are told.
     QCOMPARE(check.faultAt(3), gridcheck::Fault::Impasse);
     QCOMPARE(check.tooltipAt(3), QStringLiteral("Hors dictionnaire : ligne 1, XQZ\nImpasse : colonne C, Z__, aucun mot"));
@@ -168,6 +168,9 @@ void GridCheckTests::cellShowsItsRunsFaults()
     QCOMPARE(check.faultAt(cellindex::of(2, 1)), gridcheck::Fault::NotAWord);
     QCOMPARE(check.faultAt(cellindex::of(2, 2)), gridcheck::Fault::None);
     QCOMPARE(check.tooltipAt(cellindex::of(2, 2)), QString());
+    // E1: its row an impasse, its column no word, told after it: the impasse still shows.
+    QCOMPARE(check.faultAt(cellindex::of(1, 5)), gridcheck::Fault::Impasse);
+    QCOMPARE(check.tooltipAt(cellindex::of(1, 5)), QStringLiteral("Impasse : ligne 1, Q__, aucun mot\nHors dictionnaire : colonne E, QXZ"));
 }
 
 // Each change of the session is handed to the check, which asks again only what it
