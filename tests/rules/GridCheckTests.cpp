@@ -55,6 +55,17 @@ QStringList tooltips(const std::vector<gridcheck::RunFault> &faults)
     return out;
 }
 
+// The faults the live check shows, and those a check made afresh finds when they differ.
+QStringList faultsAsAfresh(const gridcheck::LiveCheck &check, const runs::Board &board)
+{
+    gridcheck::LiveCheck fresh(fixtureFits());
+    fresh.reset(board);
+    QStringList seen = tooltips(check.faults());
+    if (seen != tooltips(fresh.faults()))
+        seen << QStringLiteral("(a fresh check finds: %1)").arg(tooltips(fresh.faults()).join(QStringLiteral("; ")));
+    return seen;
+}
+
 // The records of a grid drawn as text: "1" a black square, else the letter.
 QStringList records(const QStringList &lines)
 {
@@ -78,6 +89,8 @@ private slots:
     void faults();
     void cellShowsItsRunsFaults();
     void changesFollowed();
+    void blackAtARunsEnds_data();
+    void blackAtARunsEnds();
     void runPastTwentyFollowed();
     void report_data();
     void report();
@@ -144,7 +157,7 @@ void GridCheckTests::faults()
 void GridCheckTests::cellShowsItsRunsFaults()
 {
     gridcheck::LiveCheck check(fixtureFits());
-    check.reset(drawn({"XQZ", "E#.", "R#."}));
+    check.reset(drawn({"XQZ#Q..", "E#.#X##", "R#.#Z##"}));
     // C1: its row is no word and its column an impasse: the impasse shows, both are told.
     QCOMPARE(check.faultAt(3), gridcheck::Fault::Impasse);
     QCOMPARE(check.tooltipAt(3), QStringLiteral("Hors dictionnaire : ligne 1, XQZ\nImpasse : colonne C, Z__, aucun mot"));
@@ -155,6 +168,9 @@ void GridCheckTests::cellShowsItsRunsFaults()
     QCOMPARE(check.faultAt(cellindex::of(2, 1)), gridcheck::Fault::NotAWord);
     QCOMPARE(check.faultAt(cellindex::of(2, 2)), gridcheck::Fault::None);
     QCOMPARE(check.tooltipAt(cellindex::of(2, 2)), QString());
+    // E1: its row an impasse, its column no word, told after it: the impasse still shows.
+    QCOMPARE(check.faultAt(cellindex::of(1, 5)), gridcheck::Fault::Impasse);
+    QCOMPARE(check.tooltipAt(cellindex::of(1, 5)), QStringLiteral("Impasse : ligne 1, Q__, aucun mot\nHors dictionnaire : colonne E, QXZ"));
 }
 
 // Each change of the session is handed to the check, which asks again only what it
@@ -172,14 +188,7 @@ void GridCheckTests::changesFollowed()
     session.onCellsChanged = [&](const std::vector<int> &cells) { check.update(board(), cells); };
     session.load(records({"...", "###", "..."}));
     check.reset(board());
-    auto now = [&] {
-        gridcheck::LiveCheck fresh(fixtureFits());
-        fresh.reset(board());
-        QStringList seen = tooltips(check.faults());
-        if (seen != tooltips(fresh.faults()))
-            seen << QStringLiteral("(a fresh check finds: %1)").arg(tooltips(fresh.faults()).join(QStringLiteral("; ")));
-        return seen;
-    };
+    auto now = [&] { return faultsAsAfresh(check, board()); };
     QCOMPARE(now(), QStringList{});
 
     session.typeText(1, QStringLiteral("Q"));
@@ -205,6 +214,40 @@ void GridCheckTests::changesFollowed()
     session.typeText(cellindex::of(3, 1), QStringLiteral("S"));
     QCOMPARE(questions, asked + 1);
     QCOMPARE(now(), QStringList{"Hors dictionnaire : ligne 1, XQZ"});
+}
+
+// A black square painted at the end of a run, then at the start of another, leaves a
+// shorter run beside it, checked again.
+void GridCheckTests::blackAtARunsEnds_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<int>("end");   // painted first, the first run's last cell
+    QTest::addColumn<int>("start"); // then the second run's first cell
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("across") << QStringList{"XQZ.", "####", ".XQZ"} << 4 << cellindex::of(3, 1) << "ligne 1" << "ligne 3";
+    QTest::newRow("down") << QStringList{"X#.", "Q#X", "Z#Q", ".#Z"} << cellindex::of(4, 1) << 3 << "colonne A" << "colonne C";
+}
+
+void GridCheckTests::blackAtARunsEnds()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(int, end);
+    QFETCH(int, start);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    EditSession session;
+    gridcheck::LiveCheck check(fixtureFits());
+    auto board = [&] { return runs::Board::of(session.grid(), int(grid.size()), int(grid.first().size())); };
+    session.onCellsChanged = [&](const std::vector<int> &cells) { check.update(board(), cells); };
+    session.load(records(grid));
+    const QString impasse = QStringLiteral("Impasse : %1, %2, aucun mot");
+    const QString notAWord = QStringLiteral("Hors dictionnaire : %1, XQZ");
+    QCOMPARE(faultsAsAfresh(check, board()), (QStringList{impasse.arg(first, "XQZ_"), impasse.arg(second, "_XQZ")}));
+    session.paintBlack(end);
+    QCOMPARE(faultsAsAfresh(check, board()), (QStringList{notAWord.arg(first), impasse.arg(second, "_XQZ")}));
+    session.paintBlack(start);
+    QCOMPARE(faultsAsAfresh(check, board()), (QStringList{notAWord.arg(first), notAWord.arg(second)}));
 }
 
 // A black square erased at the end of a word of 20 letters makes a run of 21 cells: an

@@ -127,6 +127,11 @@ void FillerTests::smallGrids_data()
         << QStringList{"XYZ", ".#.", ".#."} << QStringList{"XIS", "ZOO"} << QStringList{"XYZ", "I#O", "S#O"} << QString();
     QTest::newRow("a kept word is not used again")
         << QStringList{"XIS", ".#.", ".#."} << QStringList{"XIS", "SOS"} << QStringList() << QString();
+    // Eight runs, seven words: each try uses a word the other runs lose, and the last runs
+    // find none left only thousands of tries deep, past the budget of the first restarts.
+    QTest::newRow("eight runs, seven words: proved to have no fill past the first restarts")
+        << QStringList{"...#...", "#######", "...#...", "#######", "...#...", "#######", "...#..."}
+        << QStringList{"ABC", "DEF", "GHI", "JKL", "MNO", "PQR", "STU"} << QStringList() << QString();
     QTest::newRow("a row no word fits is named")
         << QStringList{"Q..", "###", "###"} << QStringList{"CAT"} << QStringList()
         << QStringLiteral("Aucun remplissage possible : ligne 1, Q__.");
@@ -163,6 +168,9 @@ void FillerTests::smallGrids()
     for (std::uint64_t seed : {1, 2, 3}) {
         Options options;
         options.seed = seed;
+        // Far longer than any of these grids takes: a grid with no fill is proved so, the
+        // time never runs out.
+        options.timeLimit = std::chrono::seconds(10);
         const Outcome outcome = fillGrid(before, lexicon, options);
         if (filled.isEmpty()) {
             QCOMPARE(outcome.result, Result::NoFill);
