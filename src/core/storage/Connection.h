@@ -51,6 +51,9 @@ public:
     // Under 2 s under the hourglass before a file held by another program is reported.
     static constexpr int BusyTimeoutMs = 1800;
     static constexpr int LockRunOutMemoryMs = 1000;
+    // What a write made on the window thread waits for another program's lock before it
+    // gives up and says so: one frame, so that the window never freezes.
+    static constexpr int WindowLockWaitMs = 16;
     // The wait given to connections opened from now on (tests shorten it).
     static void setDefaultBusyTimeout(int milliseconds);
 
