@@ -52,8 +52,8 @@ public:
     static constexpr int BusyTimeoutMs = 1800;
     static constexpr int LockRunOutMemoryMs = 1000;
     // What a write made on the window thread waits for another program's lock before it
-    // gives up and says so: one frame, so that the window never freezes.
-    static constexpr int WindowLockWaitMs = 16;
+    // gives up and says so: short enough that the whole attempt fits in one frame (16 ms).
+    static constexpr int WindowLockWaitMs = 10;
     // The wait given to connections opened from now on (tests shorten it).
     static void setDefaultBusyTimeout(int milliseconds);
 
