@@ -8,17 +8,22 @@
 // typing a definition in each, then "Fermer" is clicked twice (the first close is refused
 // for the texts the file refused, the second lets them go); each step is timed on the
 // window thread. Then the lock goes, the window opens again and one walk writes what is
-// typed. Last, the grid's cells are saved under the lock: one wait, then the failure.
+// typed. Last, the grid's cells are saved under the lock, three times as the save waited
+// before (the busy timeout, then the failure) and three times through the grid window's
+// save (given up within a frame), then once more after the lock has gone.
 #include "QuietDialogs.h"
 #include "core/definitions/DefinitionsModel.h"
 #include "core/startup/Globals.h"
+#include "core/storage/Connection.h"
 #include "core/storage/DataControl.h"
 #include "core/storage/GridFile.h"
 #include "core/storage/Schema.h"
 #include "ui/Forms.h"
+#include "ui/ImageButton.h"
 #include "ui/Seams.h"
 #include "windows/definitions/DefinitionsGrid.h"
 #include "windows/definitions/FrmDef.h"
+#include "windows/editor/FrmVorane.h"
 
 #include <QApplication>
 #include <QFile>
@@ -140,16 +145,17 @@ int main(int argc, char **argv)
     std::printf("| texts still kept | %lld |\n", static_cast<long long>(w->horizontalModel()->unwrittenLabels().size()));
     w->cmdFermer->click();
 
-    // The grid's save under the lock: one bounded wait, then the failure.
-    other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), path});
-    if (!other.waitForReadyRead(5000))
-        return 1;
-    other.readAll();
+    // The grid's save under the lock, three times each way, a second apart (a wait that ran
+    // out makes the statements of the next second fail at once). Before: the save as it
+    // was, waiting the busy timeout. After: the grid window's save, which gives up within
+    // a frame, says so, and keeps the cells for the next try.
+    globals().firstLoad(QStringLiteral(VORANE_BUILT_DATA_DIR));
+    ui::OneShot::useManualClock(true);
+    frmVorane *grid = ui::load<frmVorane>();
+    ui::OneShot::advance(4000);
     DataControl cases(schema::Cases);
     cases.setDatabaseName(path);
-    other.closeWriteChannel(); // released at once, so that the cursor can open...
-    other.waitForFinished(5000);
-    if (!cases.open())
+    if (!grid->bindStatus() || !cases.open())
         return 1;
     other.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold"), path});
     if (!other.waitForReadyRead(5000))
@@ -159,10 +165,24 @@ int main(int argc, char **argv)
     for (int k = 0; k < 700; ++k)
         records << QString();
     Status saved = Status::success();
-    const double save = timed([&] { saved = gridfile::writeCellRecords(cases, records); });
-    std::printf("| grid save under the lock (one wait, then: %s) | %.0f ms |\n", qPrintable(saved.message), save);
+    for (int run = 1; run <= 3; ++run) {
+        QTest::qWait(Connection::LockRunOutMemoryMs + 100);
+        const double before = timed([&] { saved = gridfile::writeCellRecords(cases, records); });
+        std::printf("| grid save under the lock, before: busy timeout %d ms (run %d: %s) | %.0f ms |\n", Connection::BusyTimeoutMs, run,
+                    qPrintable(saved.message), before);
+    }
+    grid->grid().setText(1, QStringLiteral("A"));
+    for (int run = 1; run <= 3; ++run) {
+        QTest::qWait(Connection::LockRunOutMemoryMs + 100);
+        const double after = timed([&] { grid->Image9->click(); });
+        std::printf("| grid save under the lock, after: the grid window's save (run %d, grid still modified: %s) | %.1f ms |\n", run,
+                    grid->Modified == 1 ? "yes" : "no", after);
+    }
     other.closeWriteChannel();
     other.waitForFinished(5000);
+    const double again = timed([&] { grid->Image9->click(); });
+    std::printf("| grid save once the lock is gone (grid still modified: %s) | %.1f ms |\n", grid->Modified == 1 ? "yes" : "no", again);
+    grid->discard();
     ui::unload<frmDef>();
     return 0;
 }

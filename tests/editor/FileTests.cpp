@@ -294,7 +294,13 @@ void FileTests::failedSaveSaysSoAndKeepsTheGrid()
     QCOMPARE(m_fixture.dialogs->shown[0].title, QStringLiteral("ERREUR"));
     QVERIFY(m_fixture.dialogs->shown[0].text.contains(m_fixture.gridPath));
     QVERIFY(m_fixture.dialogs->shown[0].text.contains(QStringLiteral("n'a pas été enregistrée")));
-    QVERIFY2(m_fixture.dialogs->shown[0].text.endsWith(QLatin1Char('\n') + fileproblems::reasonText(reason)), qPrintable(m_fixture.dialogs->shown[0].text));
+    // A file another program holds is given up on within a frame, and the user told to save again.
+    const QString retry = reason == FileProblem::InUse
+        ? QStringLiteral("\nLes cases restent dans la fenêtre : enregistrez de nouveau quand l'autre programme aura libéré le fichier.")
+        : QString();
+    QVERIFY2(m_fixture.dialogs->shown[0].text.endsWith(QLatin1Char('\n') + fileproblems::reasonText(reason) + retry), qPrintable(m_fixture.dialogs->shown[0].text));
+    if (reason == FileProblem::InUse)
+        QCOMPARE(window->Data2->connection()->busyTimeout(), Connection::WindowLockWaitMs);
     QCOMPARE(window->Modified, 1);
     if (fault == QLatin1String("readonly") || fault == QLatin1String("refused")) {
         // One transaction: not even the records before the failing one changed.
@@ -321,6 +327,13 @@ void FileTests::failedSaveSaysSoAndKeepsTheGrid()
         holder.close();
         holder = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+        // Once the other program has let the file go, saving again writes the cells kept.
+        m_fixture.dialogs->shown.clear();
+        window->Image9->click();
+        QVERIFY(m_fixture.dialogs->shown.isEmpty());
+        QCOMPARE(window->Modified, 0);
+        QCOMPARE(m_fixture.storedCell(1), QStringLiteral("A"));
+        QCOMPARE(m_fixture.storedCell(600), QString());
     }
 }
 

@@ -761,14 +761,17 @@ void MultiWindowTests::briefLockByAnotherConnectionEndsWell()
     QVERIFY(lock.start());
     switch (action) {
     case LockedAction::Save:
+        // The grid window does not wait on its thread either: it says the file is in use
+        // and the grid stays modified, to be saved again.
         grid->Image9->click();
-        QCOMPARE(grid->Modified, 0);
+        QCOMPARE(grid->Modified, 1);
         break;
     case LockedAction::QuitOui:
         dialogs.answers = {ui::Answer::Yes};
         grid->Image10->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!ui::loaded<frmVorane>());
+        QVERIFY(ui::loaded<frmVorane>());
+        QCOMPARE(grid->Modified, 1);
         break;
     case LockedAction::DefinitionWriteBack:
         defs->DBGrid1->setCurrentIndex(defs->DBGrid1->model()->index(5, 1));
@@ -785,18 +788,26 @@ void MultiWindowTests::briefLockByAnotherConnectionEndsWell()
     lock.join();
     QVERIFY(lock.released());
 
-    // The grid window waits the lock out. The definitions window does not wait (a change of
-    // row must never freeze it): it says once that the file is in use and keeps the text,
-    // which the next change of row or close writes once the lock is gone.
-    const bool definitions = action != LockedAction::Save && action != LockedAction::QuitOui;
+    // No window waits the lock out (nothing may freeze them): each says once that the file
+    // is in use and keeps what was typed. The definitions' next change of row or close
+    // writes their text once the lock is gone; the grid is saved by the same command again.
     int errors = 0;
     for (const test::ScriptedDialogs::Shown &shown : dialogs.shown) {
         if (shown.title != ui::Erreur)
             continue;
         ++errors;
-        QVERIFY2(definitions && shown.text.contains(fileproblems::reasonText(FileProblem::InUse)), qPrintable(shown.text));
+        QVERIFY2(shown.text.contains(fileproblems::reasonText(FileProblem::InUse)), qPrintable(shown.text));
     }
     QVERIFY(errors <= 1);
+    if (action == LockedAction::Save) {
+        grid->Image9->click();
+        QCOMPARE(grid->Modified, 0);
+    } else if (action == LockedAction::QuitOui) {
+        dialogs.answers = {ui::Answer::Yes};
+        grid->Image10->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!ui::loaded<frmVorane>());
+    }
     if (action == LockedAction::DefinitionWriteBack)
         defs->DBGrid1->setCurrentIndex(defs->DBGrid1->model()->index(1, 1));
     if (action == LockedAction::DefinitionsFirstTrim || (action == LockedAction::DefinitionsClose && ui::loaded<frmDef>())) {

@@ -7,13 +7,14 @@ int runDictionaryTests(int argc, char **argv);
 int runDataFilesTests(int argc, char **argv);
 int runTemplateCopyTests(int argc, char **argv);
 int runGridDocumentTests(int argc, char **argv);
+int runGridLockTests(int argc, char **argv);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int failed = 0;
     for (auto run : {runDataControlTests, runGridFileTests, runDictionaryTests, runDataFilesTests, runTemplateCopyTests,
-                     runGridDocumentTests})
+                     runGridDocumentTests, runGridLockTests})
         failed += run(argc, argv) != 0 ? 1 : 0;
     return failed;
 }

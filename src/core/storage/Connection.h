@@ -54,6 +54,9 @@ public:
     // Under 2 s under the hourglass before a file held by another program is reported.
     static constexpr int BusyTimeoutMs = 1800;
     static constexpr int LockRunOutMemoryMs = 1000;
+    // What a write made on the window thread waits for another program's lock before it
+    // gives up and says so: short enough that the whole attempt fits in one frame (16 ms).
+    static constexpr int WindowLockWaitMs = 10;
     // The wait given to connections opened from now on (tests shorten it).
     static void setDefaultBusyTimeout(int milliseconds);
 

@@ -1,6 +1,7 @@
 // The grid window's save, quit and print commands, and the screen style brought back after printing.
 #include "windows/editor/FrmVorane.h"
 
+#include "core/storage/Connection.h"
 #include "core/storage/GridFile.h"
 #include "core/storage/GridLock.h"
 #include "core/storage/Schema.h"
@@ -40,6 +41,10 @@ Status frmVorane::writeCells(bool overwrite)
         return Status::failure(ErrorCode::ReadOnly,
                                QStringLiteral("Elle est ouverte en lecture seule : un autre Vorane l'avait déjà ouverte."), FileProblem::ReadOnly);
     const QStringList records = m_grid.records();
+    // The save runs on the window thread: a file another program holds is given up on
+    // within a frame, not waited for; the failure says so and the cells stay to be saved.
+    if (Connection *file = Data2->connection())
+        file->setBusyTimeout(Connection::WindowLockWaitMs);
     // All 700 records in one transaction: a failure leaves the file as it was, and so do
     // cells another program saved since this window read them, unless the user said so.
     const Status written = gridfile::writeCellRecords(*Data2, records, overwrite ? nullptr : &m_storedCells);
@@ -52,8 +57,10 @@ Status frmVorane::writeCells(bool overwrite)
 
 void frmVorane::showSaveFailure(const Status &status)
 {
-    ui::dialogs().message(this, ui::fileFailureText(QStringLiteral("La vorane n'a pas été enregistrée dans"), Data2->databaseName(), status),
-                          ui::Erreur, ui::Buttons::Ok);
+    QString text = ui::fileFailureText(QStringLiteral("La vorane n'a pas été enregistrée dans"), Data2->databaseName(), status);
+    if (status.problem == FileProblem::InUse)
+        text += QStringLiteral("\nLes cases restent dans la fenêtre : enregistrez de nouveau quand l'autre programme aura libéré le fichier.");
+    ui::dialogs().message(this, text, ui::Erreur, ui::Buttons::Ok);
 }
 
 bool frmVorane::saveCells()
