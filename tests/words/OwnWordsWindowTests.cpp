@@ -21,7 +21,9 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace vorane;
@@ -71,6 +73,8 @@ private slots:
     void typedWordsThatCannotBeAdded_data();
     void typedWordsThatCannotBeAdded();
     void importThroughTheFileDialog();
+    void longImportShowsProgressAndStops();
+    void listJoinsTheDictionaryOffTheWindowThread();
     void damagedListIsToldOnce();
 
 private:
@@ -279,6 +283,68 @@ void OwnWordsWindowTests::importThroughTheFileDialog()
     QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("2 mots ajoutés à mes mots.\n"
                                                       "1 mot déjà proposé.\n"
                                                       "2 lignes ignorées : « Saint-Malo » (ligne 3), « R2D2 » (ligne 4)"));
+}
+
+// The import runs off the window thread; past a moment its progress shows, and « Annuler »
+// stops it with nothing written and nothing to tell. Here it lasts while another Vorane
+// holds the list.
+void OwnWordsWindowTests::longImportShowsProgressAndStops()
+{
+    OwnWordsStore::setInline(false);
+    const auto restore = qScopeGuard([] { OwnWordsStore::setInline(true); });
+    const QString path = m_dir->filePath(QStringLiteral("noms.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Zoe\nHelene\n");
+    file.close();
+    OwnWordsStore &store = OwnWordsStore::instance();
+
+    handover::showOwnWords();
+    auto *own = ui::loaded<frmMesMots>();
+    QTRY_VERIFY(!store.busy()); // the lists joined to the dictionary
+    test::HeldFileLock other(store.lockFilePath());
+    m_dialogs->fileNames.push_back(path);
+    QTest::mouseClick(own->cmdImporter, Qt::LeftButton);
+    QVERIFY(store.busy());
+    QVERIFY(!own->cmdImporter->isEnabled());
+    QVERIFY(!own->importProgress->isVisible());
+    ui::OneShot::advance(frmMesMots::ProgressDelay);
+    QVERIFY(own->importProgress->isVisible());
+    QCOMPARE(own->importCancel->text(), QStringLiteral("Annuler"));
+    QTest::mouseClick(own->importCancel, Qt::LeftButton);
+    other.release();
+    QTRY_VERIFY(!store.busy());
+    QVERIFY(!own->importProgress->isVisible());
+    QVERIFY(own->cmdImporter->isEnabled());
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(items(own->lstAjoutes).isEmpty());
+    QVERIFY(!QFile::exists(store.filePath()));
+
+    // Let run, it ends with its report, and the window lists the words.
+    m_dialogs->fileNames.push_back(path);
+    QTest::mouseClick(own->cmdImporter, Qt::LeftButton);
+    QTRY_COMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("2 mots ajoutés à mes mots."));
+    QCOMPARE(items(own->lstAjoutes), (QStringList{"HELENE", "ZOE"}));
+}
+
+// A search asked before the author's words have joined the dictionary waits for them,
+// then finds them.
+void OwnWordsWindowTests::listJoinsTheDictionaryOffTheWindowThread()
+{
+    OwnWordsStore::setInline(false);
+    const auto restore = qScopeGuard([] { OwnWordsStore::setInline(true); });
+    OwnWordsStore &store = OwnWordsStore::instance();
+    {
+        QFile file(store.filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("MARNE\n-ROUTE\n");
+    }
+    store.setFolder(m_folder->path());
+    frmMot *search = openMot();
+    searchMot(search, 5, 5, QLatin1Char('E'));
+    QTRY_COMPARE(listed(search->List1), (QStringList{"ARBRE", "CARTE", "MARNE", "PORTE", "TARTE"}));
+    QVERIFY(m_dialogs->shown.isEmpty());
 }
 
 void OwnWordsWindowTests::damagedListIsToldOnce()

@@ -1,4 +1,4 @@
-// « Mes mots »: a field to add a word, the two lists, and the import of a word list.
+// « Mes mots »: a field to add a word, the two lists, and the import of a word list with its progress.
 #include "windows/words/FrmMesMots.h"
 
 #include "core/storage/Schema.h"
@@ -8,10 +8,16 @@
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -91,6 +97,8 @@ frmMesMots::frmMesMots()
     // Whoever changes the lists (this window, a word list's menu, the grid), they show here.
     connect(&OwnWordsStore::instance(), &OwnWordsStore::changed, this, &frmMesMots::showLists);
 
+    makeImportProgress();
+
     ui::fitWindowFonts(this);
     ui::centre(this);
     m_dictionary = new DictionaryAccess(this);
@@ -169,18 +177,67 @@ void frmMesMots::restoreChosen()
         tell(this, OwnWordsStore::instance().restore(item->text()));
 }
 
+void frmMesMots::makeImportProgress()
+{
+    importProgress = named(new QDialog(this), "importProgress");
+    importProgress->setWindowTitle(QStringLiteral("Importer une liste"));
+    importProgress->setWindowModality(Qt::WindowModal);
+    auto *text = new QLabel(QStringLiteral("Importation de la liste…"), importProgress);
+    importBar = named(new QProgressBar(importProgress), "importBar");
+    importCancel = named(new QPushButton(QStringLiteral("Annuler"), importProgress), "importCancel");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(importCancel);
+    auto *layout = new QVBoxLayout(importProgress);
+    layout->addWidget(text);
+    layout->addWidget(importBar);
+    layout->addLayout(buttons);
+    connect(importCancel, &QPushButton::clicked, this, [] { OwnWordsStore::instance().stopImport(); });
+    // Escape and the window's close button stop it as well.
+    connect(importProgress, &QDialog::rejected, this, [] { OwnWordsStore::instance().stopImport(); });
+
+    m_progressDelay = new ui::OneShot(this);
+    m_progressTick = new QTimer(this);
+    m_progressTick->setInterval(100);
+    connect(m_progressTick, &QTimer::timeout, this, [this] {
+        const ownwords::Progress &progress = OwnWordsStore::instance().progress();
+        importBar->setMaximum(static_cast<int>(std::max<qint64>(1, progress.total.load())));
+        importBar->setValue(static_cast<int>(progress.done.load()));
+    });
+    connect(m_progressDelay, &ui::OneShot::timeout, this, [this] {
+        m_progressTick->start();
+        importProgress->show();
+    });
+}
+
 void frmMesMots::importList()
 {
     const std::optional<QString> path = ui::dialogs().openFileName(this, ListFilter);
     if (!path)
         return;
     m_dictionary->whenReady([this, path = *path](const std::shared_ptr<const WordSource> &) {
-        const OwnWordsStore::ImportReport report = OwnWordsStore::instance().importFile(path);
-        if (!report.status)
-            tell(this, report.status);
-        else
-            ui::dialogs().message(this, report.text(), ui::Information, ui::Buttons::Ok);
+        // The list is read, folded, merged and written on the worker thread.
+        cmdImporter->setEnabled(false);
+        m_progressDelay->setInterval(ProgressDelay);
+        OwnWordsStore::instance().startImport(path, [window = QPointer<frmMesMots>(this)](const OwnWordsStore::ImportReport &report) {
+            if (window)
+                window->imported(report);
+        });
     });
+}
+
+void frmMesMots::imported(const OwnWordsStore::ImportReport &report)
+{
+    m_progressDelay->setInterval(0);
+    m_progressTick->stop();
+    importProgress->hide();
+    cmdImporter->setEnabled(true);
+    if (report.stopped)
+        return;
+    if (!report.status)
+        tell(this, report.status);
+    else
+        ui::dialogs().message(this, report.text(), ui::Information, ui::Buttons::Ok);
 }
 
 } // namespace vorane

@@ -1,16 +1,24 @@
 // « Mes mots »: the words the author added to the dictionary and the words never to be proposed.
 #pragma once
 
+#include "core/words/OwnWordsStore.h"
 #include "windows/words/DictionaryAccess.h"
 
 #include <QWidget>
 
+class QDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
+class QTimer;
 
 namespace vorane {
+
+namespace ui {
+class OneShot;
+}
 
 class frmMesMots : public QWidget {
     Q_OBJECT
@@ -35,11 +43,24 @@ public:
     void restoreChosen();
     void importList();
 
+    // The import's progress window, shown when an import lasts more than a moment
+    // (window-modal: the lists cannot change meanwhile); « Annuler » stops it before
+    // anything is written.
+    QDialog *importProgress = nullptr;
+    QProgressBar *importBar = nullptr;
+    QPushButton *importCancel = nullptr; // "Annuler"
+    // How long an import runs before its progress shows.
+    static constexpr int ProgressDelay = 400;
+
 private:
     void showLists();
     void updateButtons();
+    void makeImportProgress();
+    void imported(const OwnWordsStore::ImportReport &report);
 
     DictionaryAccess *m_dictionary = nullptr;
+    ui::OneShot *m_progressDelay = nullptr;
+    QTimer *m_progressTick = nullptr;
 };
 
 } // namespace vorane
