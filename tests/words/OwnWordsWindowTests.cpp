@@ -19,11 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
 #include <QDialog>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QStringListModel>
 #include <QTest>
 
 using namespace vorane;
@@ -35,12 +35,14 @@ QStringList listed(QListView *list)
     return static_cast<WordListModel *>(list->model())->words();
 }
 
-QStringList items(QListWidget *list)
+QStringList items(QListView *list)
 {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
+    return static_cast<QStringListModel *>(list->model())->stringList();
+}
+
+void choose(QListView *list, int row)
+{
+    list->setCurrentIndex(list->model()->index(row, 0));
 }
 
 // Right-clicks a row of a list as the window system does: press, release, then the menu request.
@@ -218,10 +220,10 @@ void OwnWordsWindowTests::ownWordsWindowLists()
     QCOMPARE(items(own->lstAjoutes), (QStringList{"AARON", "DIDON"}));
     QCOMPARE(items(own->lstRetires), QStringList{"CARTE"});
 
-    own->lstAjoutes->setCurrentRow(1);
+    choose(own->lstAjoutes, 1);
     QTest::mouseClick(own->cmdRetirer, Qt::LeftButton);
     QCOMPARE(store.lists().added, QStringList{"AARON"});
-    own->lstRetires->setCurrentRow(0);
+    choose(own->lstRetires, 0);
     QTest::mouseClick(own->cmdProposer, Qt::LeftButton);
     QCOMPARE(store.lists().removed, QStringList{});
     QCOMPARE(items(own->lstRetires), QStringList{});

@@ -267,6 +267,10 @@ void OwnWordsStore::take(const File &file)
 
 void OwnWordsStore::ensureRead()
 {
+    // Lists already read are the lists until running work hands over new ones; only a
+    // first reading waits for the one the worker may be doing.
+    if (m_read)
+        return;
     finishWork();
     if (!m_read)
         take(readFile(filePath(), nullptr));
@@ -288,6 +292,7 @@ std::shared_ptr<const WordSource> OwnWordsStore::over(const std::shared_ptr<cons
 {
     if (!dictionary)
         return nullptr;
+    finishWork(); // it may be joining the lists to that very dictionary
     ensureRead();
     if (!m_source || m_source->base() != dictionary)
         m_source = CombinedSource::make(dictionary, lists().added, lists().removed);
@@ -341,9 +346,9 @@ void OwnWordsStore::finishWork()
 
 void OwnWordsStore::prepare(const std::shared_ptr<const WordSource> &dictionary)
 {
-    if (!dictionary || readyFor(dictionary))
+    // Work already running ends with ready(), when whoever waits asks again.
+    if (!dictionary || readyFor(dictionary) || busy())
         return;
-    finishWork();
     const bool read = m_read;
     const File known = m_file;
     run([this, dictionary, read, known, path = filePath()]() -> std::function<void()> {
@@ -360,6 +365,7 @@ void OwnWordsStore::prepare(const std::shared_ptr<const WordSource> &dictionary)
 Status OwnWordsStore::change(const std::function<bool(ownwords::Lists &)> &edit,
                              const std::function<std::shared_ptr<const CombinedSource>(const CombinedSource &)> &update)
 {
+    finishWork(); // one change at a time, each from the lists as the last one left them
     ensureRead();
     const ownwords::Lists before = m_file.parsed.lists;
     bool readAgain = false;
@@ -379,6 +385,7 @@ Status OwnWordsStore::change(const std::function<bool(ownwords::Lists &)> &edit,
 
 Status OwnWordsStore::add(const QString &word)
 {
+    finishWork();
     ensureRead();
     const bool inDictionary = dictionaryHolds(word);
     return change(
@@ -393,6 +400,7 @@ Status OwnWordsStore::add(const QString &word)
 
 Status OwnWordsStore::remove(const QString &word)
 {
+    finishWork();
     ensureRead();
     const bool dropIt = !m_source || dictionaryHolds(word);
     return change(
@@ -427,6 +435,7 @@ Status OwnWordsStore::restore(const QString &word)
 
 void OwnWordsStore::startImport(const QString &path, std::function<void(const ImportReport &)> done)
 {
+    finishWork();
     ensureRead();
     // What the worker needs, as it stands now: nothing else changes until it ends.
     const std::shared_ptr<const CombinedSource> source = m_source;
@@ -445,7 +454,9 @@ void OwnWordsStore::startImport(const QString &path, std::function<void(const Im
         report.windows1252 = imported.windows1252;
         const File before = seen;
         bool readAgain = false;
-        auto inDictionary = [&source](const QString &word) { return source && source->baseHolds(word); };
+        // The dictionary is asked once for the whole list, not once a word.
+        const QStringList held = source ? source->baseHeld(imported.words) : QStringList();
+        auto inDictionary = [&held](const QString &word) { return ownwords::containsSorted(held, word); };
         report.status = transact(folder, listPath, lockPath, seen, [&](ownwords::Lists &lists) {
             // The last moment to stop: past it the list is written whole.
             if (imported.stopped || m_progress.stop) {

@@ -17,7 +17,8 @@
 // What a long list costs is kept off the window thread: reading the list and combining it
 // with a new dictionary (prepare), and importing a word list (startImport), run on a
 // worker thread, one at a time; what they made is taken on the window thread when they
-// end (ready()). Anything else asked meanwhile waits for them first.
+// end (ready()). A change or a search of the combined source asked meanwhile waits for
+// them first; the lists, once read, are shown as they stand until the work hands over.
 //
 // A file that cannot be read or is damaged is said once (takeProblem); the program goes
 // on with the dictionary alone, and the file stays as it is until the author changes
@@ -70,7 +71,8 @@ public:
     bool dictionaryHolds(const QString &word);
 
     // Reads the lists (when not read yet) and combines them with the dictionary on a worker
-    // thread; ready() comes when over(dictionary) has it.
+    // thread; ready() comes when over(dictionary) has it. While other work runs, nothing:
+    // its ready() comes first, and the caller asks again.
     void prepare(const std::shared_ptr<const WordSource> &dictionary);
     // True when over(dictionary) gives its source at once.
     bool readyFor(const std::shared_ptr<const WordSource> &dictionary) const;

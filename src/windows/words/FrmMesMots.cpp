@@ -12,10 +12,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStringListModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -65,14 +66,14 @@ frmMesMots::frmMesMots()
 
     lblAjoutes = named(new QLabel(QStringLiteral("Mots ajoutés :"), this), "lblAjoutes");
     place(lblAjoutes, 120, 900, 2520, 255);
-    lstAjoutes = named(new QListWidget(this), "lstAjoutes");
+    lstAjoutes = named(new QListView(this), "lstAjoutes");
     place(lstAjoutes, 120, 1170, 2580, 3000);
     cmdRetirer = named(new QPushButton(QStringLiteral("Retirer de mes mots"), this), "cmdRetirer");
     place(cmdRetirer, 120, 4230, 2580, 375);
 
     lblRetires = named(new QLabel(QStringLiteral("Mots à ne plus proposer :"), this), "lblRetires");
     place(lblRetires, 2820, 900, 2580, 255);
-    lstRetires = named(new QListWidget(this), "lstRetires");
+    lstRetires = named(new QListView(this), "lstRetires");
     place(lstRetires, 2820, 1170, 2580, 3000);
     cmdProposer = named(new QPushButton(QStringLiteral("Proposer de nouveau"), this), "cmdProposer");
     place(cmdProposer, 2820, 4230, 2580, 375);
@@ -82,10 +83,15 @@ frmMesMots::frmMesMots()
     cmdFermer = named(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer");
     place(cmdFermer, 2820, 4800, 2580, 375);
 
-    for (QListWidget *list : {lstAjoutes, lstRetires}) {
+    // A list model shows a long list at once (a list widget makes an item of every word).
+    for (QListView *list : {lstAjoutes, lstRetires}) {
+        list->setModel(new QStringListModel(list));
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Every row is one word high: the view need not measure each of a long list.
+        list->setUniformItemSizes(true);
         ui::setTextColour(list, colours::Blue);
-        connect(list, &QListWidget::currentRowChanged, this, &frmMesMots::updateButtons);
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmMesMots::updateButtons);
     }
     connect(cmdAjouter, &QPushButton::clicked, this, &frmMesMots::addTyped);
     connect(txtMot, &QLineEdit::returnPressed, this, &frmMesMots::addTyped);
@@ -108,32 +114,33 @@ frmMesMots::frmMesMots()
 
 frmMesMots::~frmMesMots() = default;
 
+QString frmMesMots::chosen(const QListView *list)
+{
+    return list->currentIndex().isValid() ? list->currentIndex().data().toString() : QString();
+}
+
 void frmMesMots::showLists()
 {
     const ownwords::Lists &lists = OwnWordsStore::instance().lists();
-    const QString added = lstAjoutes->currentItem() ? lstAjoutes->currentItem()->text() : QString();
-    const QString removed = lstRetires->currentItem() ? lstRetires->currentItem()->text() : QString();
-    lstAjoutes->clear();
-    lstAjoutes->addItems(lists.added);
-    lstRetires->clear();
-    lstRetires->addItems(lists.removed);
     // The choice stays on its word, or on the word that took its place.
-    auto keep = [](QListWidget *list, const QStringList &words, const QString &word) {
+    auto show = [](QListView *list, const QStringList &words) {
+        const QString word = chosen(list);
+        static_cast<QStringListModel *>(list->model())->setStringList(words);
         if (word.isEmpty() || words.isEmpty())
             return;
         const auto at = std::lower_bound(words.begin(), words.end(), word);
-        list->setCurrentRow(static_cast<int>(std::min<qsizetype>(at - words.begin(), words.size() - 1)));
+        list->setCurrentIndex(list->model()->index(static_cast<int>(std::min<qsizetype>(at - words.begin(), words.size() - 1)), 0));
     };
-    keep(lstAjoutes, lists.added, added);
-    keep(lstRetires, lists.removed, removed);
+    show(lstAjoutes, lists.added);
+    show(lstRetires, lists.removed);
     updateButtons();
 }
 
 void frmMesMots::updateButtons()
 {
     cmdAjouter->setEnabled(!txtMot->text().trimmed().isEmpty());
-    cmdRetirer->setEnabled(lstAjoutes->currentItem() != nullptr);
-    cmdProposer->setEnabled(lstRetires->currentItem() != nullptr);
+    cmdRetirer->setEnabled(lstAjoutes->currentIndex().isValid());
+    cmdProposer->setEnabled(lstRetires->currentIndex().isValid());
 }
 
 void frmMesMots::addTyped()
@@ -167,14 +174,14 @@ void frmMesMots::addTyped()
 
 void frmMesMots::unaddChosen()
 {
-    if (QListWidgetItem *item = lstAjoutes->currentItem())
-        tell(this, OwnWordsStore::instance().unadd(item->text()));
+    if (const QString word = chosen(lstAjoutes); !word.isEmpty())
+        tell(this, OwnWordsStore::instance().unadd(word));
 }
 
 void frmMesMots::restoreChosen()
 {
-    if (QListWidgetItem *item = lstRetires->currentItem())
-        tell(this, OwnWordsStore::instance().restore(item->text()));
+    if (const QString word = chosen(lstRetires); !word.isEmpty())
+        tell(this, OwnWordsStore::instance().restore(word));
 }
 
 void frmMesMots::makeImportProgress()

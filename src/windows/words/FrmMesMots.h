@@ -9,7 +9,8 @@
 class QDialog;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QListView;
+class QStringListModel;
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -30,10 +31,10 @@ public:
     QLineEdit *txtMot = nullptr;         // a word to add
     QPushButton *cmdAjouter = nullptr;   // "Ajouter"
     QLabel *lblAjoutes = nullptr;
-    QListWidget *lstAjoutes = nullptr;   // the added words
+    QListView *lstAjoutes = nullptr;     // the added words
     QPushButton *cmdRetirer = nullptr;   // "Retirer de mes mots"
     QLabel *lblRetires = nullptr;
-    QListWidget *lstRetires = nullptr;   // the words never proposed
+    QListView *lstRetires = nullptr;     // the words never proposed
     QPushButton *cmdProposer = nullptr;  // "Proposer de nouveau"
     QPushButton *cmdImporter = nullptr;  // "Importer une liste…"
     QPushButton *cmdFermer = nullptr;    // "Fermer"
@@ -55,6 +56,8 @@ public:
 private:
     void showLists();
     void updateButtons();
+    // The word chosen in a list; empty when none is.
+    static QString chosen(const QListView *list);
     void makeImportProgress();
     void imported(const OwnWordsStore::ImportReport &report);
 
