@@ -1,20 +1,42 @@
-// vorane-bench-ownwords: what one word added to or dropped from the author's words costs.
+// vorane-bench-ownwords: what the author's own words cost: a long list read or imported,
+// and one word added or dropped.
 //
 // Usage: vorane-bench-ownwords [dictionary]   (default: the built data directory's crucidic.don)
-// On that dictionary and on one four times its size (made-up words, sorted, written once
-// into the bench folder), with the author's lists empty and then holding 5,000 words:
-// one word added, then dropped, 100 times each, through the store as the windows do it
-// (the source made anew and the list written through a temporary file), then the source
-// alone, and the first search and whole Dico column of that length after the change.
-// Medians and maxima in milliseconds.
+//
+// Long lists: five seeded lists of 200,000 made-up words in no order (3 to 12 letters,
+// one in ten with an accent in an imported list). Each is read as the program's own list
+// and joined to the dictionary, then imported into an empty list, both on the worker
+// thread while the window thread turns its event loop: the whole time, and the longest
+// gap between two turns of a 1 ms timer on the window thread (a stall), against the same
+// loop with nothing to wait for. Then the grid
+// window opened with the dictionary loading and such a list, against the same with no
+// list at all (the grid's own steps have stalls of their own), and the « Mes mots » window
+// opened on the list. Medians and worst of the five.
+//
+// One word: on that dictionary and on one four times its size (made-up words, sorted,
+// written once into the bench folder), with the author's lists empty, then holding 5,000
+// and 200,000 words: one word added, then dropped, 100 times each, through the store as
+// the windows do it (the source made anew and the list written through a temporary file),
+// then the source alone, and the first search and whole Dico column of that length after
+// the change. Medians and maxima in milliseconds.
+#include "QuietDialogs.h"
+#include "core/startup/Globals.h"
 #include "core/storage/DataFiles.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/Schema.h"
 #include "core/words/CombinedSource.h"
 #include "core/words/OwnWordsStore.h"
+#include "core/storage/DictionaryStore.h"
+#include "ui/Forms.h"
+#include "windows/editor/FrmVorane.h"
+#include "windows/words/FrmMesMots.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QAbstractItemModel>
+#include <QListView>
+#include <QTimer>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -75,6 +97,171 @@ QString largerDictionary(const Dictionary &dictionary)
         return {};
     }
     return path;
+}
+
+constexpr int LongList = 200000;
+constexpr int Seeds = 5;
+
+// `count` made-up words in no order, one a line: capitals as the program writes its list,
+// or small letters with an accent in one word of ten, as a list to import.
+QByteArray madeUpList(quint32 seed, int count, bool toImport)
+{
+    QRandomGenerator random(seed);
+    QString text;
+    text.reserve(count * 9);
+    for (int i = 0; i < count; ++i) {
+        QString word = randomWord(random, 3 + random.bounded(10));
+        if (toImport) {
+            word = word.toLower();
+            if (random.bounded(10) == 0)
+                word[random.bounded(word.size())] = QChar(0x00E9); // é
+        }
+        text += word + QLatin1Char('\n');
+    }
+    return text.toUtf8();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+struct Waited {
+    double total = 0; // ms from the start until `done`
+    double stall = 0; // the longest gap between two turns of the window thread's loop, ms
+};
+
+// Turns the window thread's event loop, as a window waiting for work does, until `done`.
+Waited waitTurning(Clock::time_point start, const std::function<bool()> &done)
+{
+    Waited waited;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    tick.setInterval(1);
+    Clock::time_point last = Clock::now();
+    waited.stall = milliseconds(last - start);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        const Clock::time_point now = Clock::now();
+        waited.stall = std::max(waited.stall, milliseconds(now - last));
+        last = now;
+        if (done())
+            loop.quit();
+        if (now - start > std::chrono::minutes(2)) {
+            std::fprintf(stderr, "still not done after two minutes\n");
+            loop.quit();
+        }
+    });
+    tick.start();
+    loop.exec();
+    waited.total = milliseconds(Clock::now() - start);
+    return waited;
+}
+
+void printWaits(const char *what, const std::vector<Waited> &runs, const char *note)
+{
+    std::vector<double> totals, stalls;
+    for (const Waited &run : runs) {
+        totals.push_back(run.total);
+        stalls.push_back(run.stall);
+    }
+    const Spread t = spread(totals), s = spread(stalls);
+    std::printf("| %s | %.0f / %.0f | %.1f / %.1f | %s |\n", what, t.median, t.max, s.median, s.max, note);
+}
+
+// The grid window opened on a copy of the template while the dictionary loads, until the
+// dictionary is there and joined to the author's words.
+Waited openGrid(const QString &dataDirectory, const QString &gridPath, OwnWordsStore &store)
+{
+    DictionaryStore::instance().wait();
+    globals().DataDirectory = dataDirectory;
+    globals().GridFilePath = gridPath;
+    const Clock::time_point start = Clock::now();
+    frmVorane *grid = ui::load<frmVorane>();
+    const Waited waited = waitTurning(start, [&] {
+        const auto &dictionary = DictionaryStore::instance().dictionary();
+        return dictionary && !store.busy() && store.readyFor(dictionary);
+    });
+    grid->discard();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return waited;
+}
+
+void longLists(const QString &dictionaryPath, const std::shared_ptr<const Dictionary> &dictionary)
+{
+    OwnWordsStore &store = OwnWordsStore::instance();
+    std::vector<Waited> idle, load, import, gridWithout, gridWith;
+    std::vector<double> window;
+    QTemporaryDir data;
+    const QString dataDirectory = QFileInfo(dictionaryPath).absolutePath();
+    const QString gridPath = data.filePath(QStringLiteral("grille.mdb"));
+    QFile::copy(QDir(dataDirectory).filePath(QStringLiteral("fichmod.mod")), gridPath);
+    for (quint32 seed = 1; seed <= Seeds; ++seed) {
+        QTemporaryDir folder;
+        const QString listPath = folder.filePath(QLatin1String(OwnWordsStore::FileName));
+
+        // The window thread with nothing to wait for, as long: what the machine itself gives.
+        Clock::time_point start = Clock::now();
+        idle.push_back(waitTurning(start, [start] { return Clock::now() - start > std::chrono::seconds(1); }));
+
+        // The program's own list, read and joined to the dictionary.
+        writeFile(listPath, madeUpList(seed, LongList, false));
+        store.setFolder(folder.path());
+        start = Clock::now();
+        store.prepare(dictionary);
+        load.push_back(waitTurning(start, [&] { return store.readyFor(dictionary); }));
+
+        // The « Mes mots » window on that list.
+        start = Clock::now();
+        auto *own = ui::show<frmMesMots>();
+        window.push_back(milliseconds(Clock::now() - start));
+        if (own->lstAjoutes->model()->rowCount() < LongList / 2)
+            std::fprintf(stderr, "« Mes mots » lists %d words\n", own->lstAjoutes->model()->rowCount());
+        own->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        // The grid window opened with it, the dictionary loading: against no list at all.
+        QFile::remove(listPath);
+        store.setFolder(folder.path());
+        DictionaryStore::instance().state(QStringLiteral("/nonexistent")); // the next open loads again
+        DictionaryStore::instance().wait();
+        gridWithout.push_back(openGrid(dataDirectory, gridPath, store));
+        writeFile(listPath, madeUpList(seed, LongList, false));
+        store.setFolder(folder.path());
+        DictionaryStore::instance().state(QStringLiteral("/nonexistent"));
+        DictionaryStore::instance().wait();
+        gridWith.push_back(openGrid(dataDirectory, gridPath, store));
+
+        // A list imported into an empty one.
+        QFile::remove(listPath);
+        store.setFolder(folder.path());
+        store.over(dictionary);
+        const QString importPath = folder.filePath(QStringLiteral("liste.txt"));
+        writeFile(importPath, madeUpList(seed + 100, LongList, true));
+        bool done = false;
+        start = Clock::now();
+        store.startImport(importPath, [&done](const OwnWordsStore::ImportReport &report) {
+            done = true;
+            if (!report.status || report.added < LongList / 2)
+                std::fprintf(stderr, "import: %s\n", qPrintable(report.text()));
+        });
+        import.push_back(waitTurning(start, [&done] { return done; }));
+    }
+    store.setFolder(QString());
+
+    std::printf("The author's lists of %d words in no order; median / worst of %d seeded lists\n\n", LongList, Seeds);
+    std::printf("| what | whole time, ms | longest window-thread stall, ms | |\n");
+    std::printf("|---|---:|---:|---|\n");
+    printWaits("nothing to wait for, 1 s", idle, "the loop alone: the machine's own stalls");
+    printWaits("list read and joined to the dictionary", load, "worker thread");
+    printWaits("list imported into an empty one", import, "worker thread: read, folded, merged, written, joined");
+    printWaits("grid window opened, no list", gridWithout, "the dictionary loading: the baseline");
+    printWaits("grid window opened, the list", gridWith, "the same with the list");
+    const Spread w = spread(window);
+    std::printf("| « Mes mots » window opened on the list | %.0f / %.0f | %.0f / %.0f | the window thread: the whole list shown |\n\n",
+                w.median, w.max, w.median, w.max);
 }
 
 void measure(const char *name, const std::shared_ptr<const Dictionary> &dictionary, int alreadyThere)
@@ -145,7 +332,13 @@ void measure(const char *name, const std::shared_ptr<const Dictionary> &dictiona
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(bench::quietPlatform);
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    bench::QuietDialogs dialogs;
+    ui::setDialogs(&dialogs);
     const QString path = argc > 1 ? QString::fromLocal8Bit(argv[1])
                                   : QDir(QStringLiteral(VORANE_BUILT_DATA_DIR)).filePath(QStringLiteral("crucidic.don"));
     Status status;
@@ -157,11 +350,13 @@ int main(int argc, char **argv)
     const QString largerPath = largerDictionary(*dictionary);
     const auto larger = largerPath.isEmpty() ? nullptr : Dictionary::load(largerPath, &status);
 
+    longLists(path, dictionary);
+
     std::printf("One word added to / dropped from the author's words, length 8; median / max of 100, in ms\n\n");
     std::printf("| dictionary | words | own words before | add (store, file written) | drop (store, file written) "
                 "| add (source alone) | drop (source alone) | next search | 40 rows of the Dico list |\n");
     std::printf("|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-    for (int already : {0, 5000}) {
+    for (int already : {0, 5000, LongList}) {
         measure("built", dictionary, already);
         if (larger)
             measure("four times", larger, already);

@@ -4,6 +4,7 @@
 #include "core/storage/DataFiles.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/DictionaryStore.h"
+#include "core/words/OwnWordsStore.h"
 #include "ui/Messages.h"
 #include "windows/definitions/DefinitionsGrid.h"
 #include "windows/editor/FrmVorane.h"
@@ -21,12 +22,16 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace vorane::test {
 
 namespace {
-// Tests find the dictionary read at once, as if the background load had just ended; the
-// tests of the background load itself turn this off.
-const bool dictionaryLoadsInline = (DictionaryStore::setInline(true), true);
+// Tests find the dictionary read at once, as if the background load had just ended, and
+// the author's words likewise; the tests of the background work itself turn this off.
+const bool dictionaryLoadsInline = (DictionaryStore::setInline(true), OwnWordsStore::setInline(true), true);
 
 // The user's data folder (where the author's own words live) is a folder of the test's
 // own, made afresh for each run and removed after it: a test never reads or writes the
@@ -222,6 +227,20 @@ void closeAllWindows()
     for (QWidget *w : QApplication::topLevelWidgets())
         w->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+HeldFileLock::HeldFileLock(const QString &path)
+    : m_fd(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+{
+    if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0)
+        qFatal("no lock on %s", qPrintable(path));
+}
+
+void HeldFileLock::release()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }
 
 } // namespace vorane::test

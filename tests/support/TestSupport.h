@@ -68,6 +68,20 @@ bool typeDefinition(DefinitionsGrid *grid, int row, const QString &text);
 // Closes all top-level windows (a grid window without any question) and deletes them.
 void closeAllWindows();
 
+// Holds an exclusive flock on a file, as another program in the middle of a change would
+// (the author's list's lock), until released or gone.
+class HeldFileLock {
+public:
+    explicit HeldFileLock(const QString &path);
+    ~HeldFileLock() { release(); }
+    HeldFileLock(const HeldFileLock &) = delete;
+    HeldFileLock &operator=(const HeldFileLock &) = delete;
+    void release();
+
+private:
+    int m_fd = -1;
+};
+
 // Runs an SQL statement on a file directly (fixture set-up); fails the test on error.
 bool execOn(const QString &path, const QString &sql, const QVariantList &values = {});
 // Reads one value with a query on a file directly (checks).

@@ -1,5 +1,6 @@
-// The author's own words: how they join the dictionary's words, how lines are folded, and
-// how the list file survives damage and a crash during a write.
+// The author's own words: how they join the dictionary's words, how lines are folded and
+// decoded, and how the list file survives damage, a crash or a full disk during a write,
+// and several Vorane changing it at once.
 #include "core/editor/Runs.h"
 #include "core/storage/Dictionary.h"
 #include "core/words/CombinedSource.h"
@@ -13,11 +14,15 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
 #include <optional>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace vorane;
 
@@ -59,6 +64,29 @@ void writeAll(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// Files may grow no larger than `bytes` while it lives, as on a disk with no room left:
+// a write past that fails (EFBIG) instead of ending the program.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_handler);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = nullptr;
+};
+
 } // namespace
 
 class OwnWordsTests : public QObject {
@@ -77,6 +105,9 @@ private slots:
     void foldedLikeTheDictionary_data();
     void foldedLikeTheDictionary();
     void importReportsWhatItLeftOut();
+    void importDecodesEachLine_data();
+    void importDecodesEachLine();
+    void handWrittenListIsReadSorted();
 
     // The list file.
     void changesAreKeptAcrossRuns();
@@ -85,6 +116,10 @@ private slots:
     void damagedFileIsToldOnceAndKept();
     void unwritableFolderChangesNothing();
     void crashDuringWriteLeavesAWholeList();
+    void severalVoraneAtOnceLoseNothing();
+    void failedWriteKeepsTheList_data();
+    void failedWriteKeepsTheList();
+    void stoppedImportWritesNothing();
 
 private:
     std::shared_ptr<const Dictionary> m_dictionary;
@@ -285,6 +320,62 @@ void OwnWordsTests::importReportsWhatItLeftOut()
     QVERIFY(missing.status.message.contains(QStringLiteral("absente.txt")));
 }
 
+void OwnWordsTests::importDecodesEachLine_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QList<int>>("notUtf8");
+    QTest::addColumn<bool>("windows1252");
+
+    QTest::newRow("UTF-8 throughout") << QStringLiteral("Élodie\nŒdipe\nNoël\n").toUtf8()
+                                      << QStringList{"ELODIE", "OEDIPE", "NOEL"} << QList<int>{} << false;
+    QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBF") + QStringLiteral("Élodie\n").toUtf8() << QStringList{"ELODIE"}
+                                     << QList<int>{} << false;
+    // A list with one line of stray bytes was read whole as Latin-1: every accent was lost.
+    QTest::newRow("one line not UTF-8 among UTF-8 lines")
+        << QStringLiteral("Élodie\nŒdipe\nNoël\n").toUtf8() + QByteArray("\xFF\xFE\n")
+        << QStringList{"ELODIE", "OEDIPE", "NOEL"} << QList<int>{4} << false;
+    QTest::newRow("a Latin-1 line among UTF-8 lines") << QStringLiteral("Élodie\n").toUtf8() + QByteArray("Ma\xEFs\nporte\n")
+                                                      << QStringList{"ELODIE", "PORTE"} << QList<int>{2} << false;
+    QTest::newRow("Latin-1 file") << QByteArray("\xC9lodie\nNo\xEBl\nporte\n") << QStringList{"ELODIE", "NOEL", "PORTE"}
+                                  << QList<int>{} << true;
+    QTest::newRow("Windows-1252 file") << QByteArray("\x8C" "dipe\nc\x9Cur\n\x8A" "arpa\n") << QStringList{"OEDIPE", "COEUR", "SARPA"}
+                                       << QList<int>{} << true;
+    QTest::newRow("plain ASCII and one stray byte") << QByteArray("porte\n\xFF\n") << QStringList{"PORTE"} << QList<int>{} << true;
+}
+
+void OwnWordsTests::importDecodesEachLine()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, words);
+    QFETCH(QList<int>, notUtf8);
+    QFETCH(bool, windows1252);
+    const ownwords::Imported imported = ownwords::importLines(bytes);
+    QCOMPARE(imported.words, words);
+    QCOMPARE(imported.notUtf8, notUtf8);
+    QCOMPARE(imported.windows1252, windows1252);
+
+    // What the author reads about it.
+    const QString list = m_dir->filePath(QStringLiteral("liste.txt"));
+    writeAll(list, bytes);
+    OwnWordsStore &store = OwnWordsStore::instance();
+    store.over(m_dictionary);
+    const QString report = store.importFile(list).text();
+    QCOMPARE(report.contains(QStringLiteral("lue en Windows-1252")), windows1252);
+    if (notUtf8 == QList<int>{4})
+        QVERIFY2(report.endsWith(QStringLiteral("1 ligne ignorée, qui n'est pas en UTF-8 : ligne 4")), qPrintable(report));
+    QCOMPARE(ownwords::notUtf8Report({3, 5}), QStringLiteral("2 lignes ignorées, qui ne sont pas en UTF-8 : lignes 3, 5"));
+}
+
+// A list written by hand, in any order and with a word twice, is the same list sorted.
+void OwnWordsTests::handWrittenListIsReadSorted()
+{
+    const ownwords::Parsed parsed = ownwords::parse("ZOE\nabel\n-ZEBRE\nZOE\nMARNE\n-BON\n");
+    QVERIFY(!parsed.damaged);
+    QCOMPARE(parsed.lists.added, (QStringList{"ABEL", "MARNE", "ZOE"}));
+    QCOMPARE(parsed.lists.removed, (QStringList{"BON", "ZEBRE"}));
+}
+
 void OwnWordsTests::changesAreKeptAcrossRuns()
 {
     OwnWordsStore &store = OwnWordsStore::instance();
@@ -422,6 +513,123 @@ void OwnWordsTests::crashDuringWriteLeavesAWholeList()
         QVERIFY2(words == lastAck + 1 || words == lastAck + 2,
                  qPrintable(QStringLiteral("run %1: %2 words, last reported %3").arg(run).arg(words).arg(lastAck)));
     }
+}
+
+// Several Vorane add and drop words as fast as they can, each its own words: every word
+// ends where its last change put it. Before the list was changed under a lock, one change
+// in five could be lost.
+void OwnWordsTests::severalVoraneAtOnceLoseNothing()
+{
+    constexpr int Count = 60;
+    const QStringList prefixes{"PA", "PB", "PC"};
+    std::vector<std::unique_ptr<QProcess>> hammers;
+    for (const QString &prefix : prefixes) {
+        hammers.push_back(std::make_unique<QProcess>());
+        hammers.back()->start(QStringLiteral(VORANE_OWNWORDSHAMMER), {m_folder->path(), prefix, QString::number(Count)});
+    }
+    for (auto &hammer : hammers) {
+        QVERIFY(hammer->waitForFinished(120000));
+        QVERIFY2(hammer->exitCode() == 0, hammer->readAllStandardError().constData());
+    }
+    QStringList added, removed;
+    for (const QString &prefix : prefixes)
+        for (int n = 0; n < Count; ++n) {
+            QString word = prefix;
+            for (int k = n, i = 0; i < 4; ++i, k /= 26)
+                word += QChar(u'A' + k % 26);
+            (n % 3 == 2 ? removed : added).append(word);
+        }
+    ownwords::sortUnique(added);
+    ownwords::sortUnique(removed);
+    const ownwords::Parsed parsed = ownwords::parse(readAll(OwnWordsStore::instance().filePath()));
+    QVERIFY(!parsed.damaged);
+    QCOMPARE(parsed.lists.added.size(), added.size());
+    QCOMPARE(parsed.lists.added, added);
+    QCOMPARE(parsed.lists.removed, removed);
+}
+
+void OwnWordsTests::failedWriteKeepsTheList_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("a word added") << "add";
+    QTest::newRow("a word dropped") << "remove";
+    QTest::newRow("a list imported") << "import";
+}
+
+// A disk with no room left: the write of the new list fails part way. The list stays whole
+// as it was, and the author is told. It used to be replaced by the part written, most
+// often nothing at all, and the change was taken as done.
+void OwnWordsTests::failedWriteKeepsTheList()
+{
+    QFETCH(QString, change);
+    OwnWordsStore &store = OwnWordsStore::instance();
+    store.over(m_dictionary);
+    QVERIFY(store.add(QStringLiteral("DIDON")));
+    const QByteArray before = readAll(store.filePath());
+    const QString list = m_dir->filePath(QStringLiteral("liste.txt"));
+    writeAll(list, "Zoé\n");
+    QSignalSpy changed(&store, &OwnWordsStore::changed);
+
+    Status status;
+    {
+        const FileSizeLimit full(static_cast<rlim_t>(before.size() - 10));
+        if (change == QLatin1String("add"))
+            status = store.add(QStringLiteral("MORSE"));
+        else if (change == QLatin1String("remove"))
+            status = store.remove(QStringLiteral("MERLE"));
+        else
+            status = store.importFile(list).status;
+    }
+    QVERIFY(!status);
+    QVERIFY2(status.message.contains(QStringLiteral("ne peut pas être enregistrée"))
+                 && status.message.contains(QStringLiteral("Elle reste comme elle était")),
+             qPrintable(status.message));
+    QCOMPARE(readAll(store.filePath()), before);
+    QCOMPARE(store.lists().added, QStringList{"DIDON"});
+    QCOMPARE(store.lists().removed, QStringList{});
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), (QStringList{"mes-mots.lock", "mes-mots.txt"})); // no file left half-written
+    // With room again, the same change is written.
+    QVERIFY(store.add(QStringLiteral("MORSE")));
+    QCOMPARE(ownwords::parse(readAll(store.filePath())).lists.added, (QStringList{"DIDON", "MORSE"}));
+}
+
+// An import the author stops writes nothing, however far it had come: here it is stopped
+// while another Vorane holds the list.
+void OwnWordsTests::stoppedImportWritesNothing()
+{
+    OwnWordsStore::setInline(false);
+    const auto restore = qScopeGuard([] { OwnWordsStore::setInline(true); });
+    OwnWordsStore &store = OwnWordsStore::instance();
+    store.over(m_dictionary);
+    QVERIFY(store.add(QStringLiteral("DIDON")));
+    const QByteArray before = readAll(store.filePath());
+    const QString list = m_dir->filePath(QStringLiteral("liste.txt"));
+    writeAll(list, "Zoe\nMorse\n");
+
+    test::HeldFileLock other(store.lockFilePath());
+    std::optional<OwnWordsStore::ImportReport> report;
+    store.startImport(list, [&report](const OwnWordsStore::ImportReport &made) { report = made; });
+    QVERIFY(store.busy());
+    store.stopImport();
+    other.release();
+    QTRY_VERIFY(report.has_value());
+    QVERIFY(!store.busy());
+    QVERIFY(report->stopped);
+    QVERIFY(report->status);
+    QCOMPARE(readAll(store.filePath()), before);
+    QCOMPARE(store.lists().added, QStringList{"DIDON"});
+
+    // Not stopped, it waits for the other Vorane and goes on.
+    report.reset();
+    test::HeldFileLock again(store.lockFilePath());
+    store.startImport(list, [&report](const OwnWordsStore::ImportReport &made) { report = made; });
+    QTest::qWait(50);
+    QVERIFY(!report);
+    again.release();
+    QTRY_VERIFY(report.has_value());
+    QCOMPARE(report->added, 2);
+    QCOMPARE(store.lists().added, (QStringList{"DIDON", "MORSE", "ZOE"}));
 }
 
 QTEST_GUILESS_MAIN(OwnWordsTests)

@@ -19,9 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QListWidget>
 #include <QMenu>
+#include <QDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStringListModel>
 #include <QTest>
 
 using namespace vorane;
@@ -33,12 +35,14 @@ QStringList listed(QListView *list)
     return static_cast<WordListModel *>(list->model())->words();
 }
 
-QStringList items(QListWidget *list)
+QStringList items(QListView *list)
 {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->item(i)->text();
-    return out;
+    return static_cast<QStringListModel *>(list->model())->stringList();
+}
+
+void choose(QListView *list, int row)
+{
+    list->setCurrentIndex(list->model()->index(row, 0));
 }
 
 // Right-clicks a row of a list as the window system does: press, release, then the menu request.
@@ -71,6 +75,8 @@ private slots:
     void typedWordsThatCannotBeAdded_data();
     void typedWordsThatCannotBeAdded();
     void importThroughTheFileDialog();
+    void longImportShowsProgressAndStops();
+    void listJoinsTheDictionaryOffTheWindowThread();
     void damagedListIsToldOnce();
 
 private:
@@ -214,10 +220,10 @@ void OwnWordsWindowTests::ownWordsWindowLists()
     QCOMPARE(items(own->lstAjoutes), (QStringList{"AARON", "DIDON"}));
     QCOMPARE(items(own->lstRetires), QStringList{"CARTE"});
 
-    own->lstAjoutes->setCurrentRow(1);
+    choose(own->lstAjoutes, 1);
     QTest::mouseClick(own->cmdRetirer, Qt::LeftButton);
     QCOMPARE(store.lists().added, QStringList{"AARON"});
-    own->lstRetires->setCurrentRow(0);
+    choose(own->lstRetires, 0);
     QTest::mouseClick(own->cmdProposer, Qt::LeftButton);
     QCOMPARE(store.lists().removed, QStringList{});
     QCOMPARE(items(own->lstRetires), QStringList{});
@@ -279,6 +285,68 @@ void OwnWordsWindowTests::importThroughTheFileDialog()
     QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("2 mots ajoutés à mes mots.\n"
                                                       "1 mot déjà proposé.\n"
                                                       "2 lignes ignorées : « Saint-Malo » (ligne 3), « R2D2 » (ligne 4)"));
+}
+
+// The import runs off the window thread; past a moment its progress shows, and « Annuler »
+// stops it with nothing written and nothing to tell. Here it lasts while another Vorane
+// holds the list.
+void OwnWordsWindowTests::longImportShowsProgressAndStops()
+{
+    OwnWordsStore::setInline(false);
+    const auto restore = qScopeGuard([] { OwnWordsStore::setInline(true); });
+    const QString path = m_dir->filePath(QStringLiteral("noms.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Zoe\nHelene\n");
+    file.close();
+    OwnWordsStore &store = OwnWordsStore::instance();
+
+    handover::showOwnWords();
+    auto *own = ui::loaded<frmMesMots>();
+    QTRY_VERIFY(!store.busy()); // the lists joined to the dictionary
+    test::HeldFileLock other(store.lockFilePath());
+    m_dialogs->fileNames.push_back(path);
+    QTest::mouseClick(own->cmdImporter, Qt::LeftButton);
+    QVERIFY(store.busy());
+    QVERIFY(!own->cmdImporter->isEnabled());
+    QVERIFY(!own->importProgress->isVisible());
+    ui::OneShot::advance(frmMesMots::ProgressDelay);
+    QVERIFY(own->importProgress->isVisible());
+    QCOMPARE(own->importCancel->text(), QStringLiteral("Annuler"));
+    QTest::mouseClick(own->importCancel, Qt::LeftButton);
+    other.release();
+    QTRY_VERIFY(!store.busy());
+    QVERIFY(!own->importProgress->isVisible());
+    QVERIFY(own->cmdImporter->isEnabled());
+    QVERIFY(m_dialogs->shown.isEmpty());
+    QVERIFY(items(own->lstAjoutes).isEmpty());
+    QVERIFY(!QFile::exists(store.filePath()));
+
+    // Let run, it ends with its report, and the window lists the words.
+    m_dialogs->fileNames.push_back(path);
+    QTest::mouseClick(own->cmdImporter, Qt::LeftButton);
+    QTRY_COMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown[0].text, QStringLiteral("2 mots ajoutés à mes mots."));
+    QCOMPARE(items(own->lstAjoutes), (QStringList{"HELENE", "ZOE"}));
+}
+
+// A search asked before the author's words have joined the dictionary waits for them,
+// then finds them.
+void OwnWordsWindowTests::listJoinsTheDictionaryOffTheWindowThread()
+{
+    OwnWordsStore::setInline(false);
+    const auto restore = qScopeGuard([] { OwnWordsStore::setInline(true); });
+    OwnWordsStore &store = OwnWordsStore::instance();
+    {
+        QFile file(store.filePath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("MARNE\n-ROUTE\n");
+    }
+    store.setFolder(m_folder->path());
+    frmMot *search = openMot();
+    searchMot(search, 5, 5, QLatin1Char('E'));
+    QTRY_COMPARE(listed(search->List1), (QStringList{"ARBRE", "CARTE", "MARNE", "PORTE", "TARTE"}));
+    QVERIFY(m_dialogs->shown.isEmpty());
 }
 
 void OwnWordsWindowTests::damagedListIsToldOnce()

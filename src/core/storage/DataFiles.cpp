@@ -19,6 +19,12 @@ namespace vorane::datafiles {
 
 std::optional<QString> dictionaryForm(const QString &word)
 {
+    // Plain ASCII letters, the common case by far (a list of the program's own words is
+    // nothing else), need no normalising: they only go to capitals.
+    if (!word.isEmpty() && std::all_of(word.begin(), word.end(), [](QChar c) {
+            return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+        }))
+        return word.toUpper();
     QString folded;
     // Composed first, so that a letter followed by its accent counts as one accented letter.
     for (const QChar c : word.normalized(QString::NormalizationForm_C)) {

@@ -2,9 +2,11 @@
 #include "core/words/CombinedSource.h"
 
 #include "core/storage/Schema.h"
+#include "core/words/OwnWords.h"
 #include "core/words/PatternMatcher.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace vorane {
 
@@ -67,6 +69,62 @@ bool CombinedSource::holds(const QString &word) const
     return inRange(length) && !match(word, length).empty();
 }
 
+std::array<QStringList, 21> CombinedSource::byLength(const QStringList &words)
+{
+    std::array<QStringList, 21> lists;
+    for (const QString &word : words)
+        if (inRange(static_cast<int>(word.size())))
+            lists[static_cast<size_t>(word.size())].append(word);
+    for (QStringList &list : lists)
+        if (!std::is_sorted(list.begin(), list.end()) || std::adjacent_find(list.begin(), list.end()) != list.end())
+            ownwords::sortUnique(list);
+    return lists;
+}
+
+void CombinedSource::locate(int length, const QStringList &sorted, const Located &located) const
+{
+    const std::uint32_t n = baseCount(length);
+    auto compare = [this, length](std::uint32_t number, const QString &word) {
+        return QString::compare(m_base->word(length, number), word, Qt::CaseInsensitive);
+    };
+    auto equalFrom = [&](std::uint32_t place, const QString &word) {
+        std::uint32_t equal = 0;
+        while (place + equal < n && compare(place + equal, word) == 0)
+            ++equal;
+        return equal;
+    };
+    // A few words: halving for each. Many: one walk down the column, the words being
+    // sorted as the base is.
+    if (static_cast<std::uint64_t>(sorted.size()) * std::bit_width(n) < n) {
+        for (const QString &word : sorted) {
+            const std::uint32_t place = placeOf(word);
+            located(word, place, equalFrom(place, word));
+        }
+        return;
+    }
+    std::uint32_t place = 0;
+    for (const QString &word : sorted) {
+        while (place < n && compare(place, word) < 0)
+            ++place;
+        located(word, place, equalFrom(place, word));
+    }
+}
+
+QStringList CombinedSource::baseHeld(const QStringList &words) const
+{
+    QStringList held;
+    if (!m_base)
+        return held;
+    const std::array<QStringList, 21> lists = byLength(words);
+    for (int length = schema::MinWordLength; length <= schema::MaxWordLength; ++length)
+        locate(length, lists[static_cast<size_t>(length)], [&held](const QString &word, std::uint32_t, std::uint32_t equal) {
+            if (equal > 0)
+                held.append(word);
+        });
+    std::sort(held.begin(), held.end());
+    return held;
+}
+
 std::shared_ptr<const CombinedSource> CombinedSource::make(std::shared_ptr<const WordSource> base, const QStringList &added,
                                                            const QStringList &removed)
 {
@@ -78,18 +136,21 @@ std::shared_ptr<const CombinedSource> CombinedSource::make(std::shared_ptr<const
             slot = std::make_shared<Layer>();
         return *slot;
     };
-    for (const QString &word : added) {
-        const int length = static_cast<int>(word.size());
-        if (!inRange(length) || source->baseHolds(word))
-            continue;
-        layerOf(length).added.push_back({source->placeOf(word), word});
-    }
-    for (const QString &word : removed) {
-        const int length = static_cast<int>(word.size());
-        if (!inRange(length) || !source->m_base)
-            continue;
-        const WordNumbers numbers = source->m_base->match(word, length);
-        layerOf(length).hidden.insert(layerOf(length).hidden.end(), numbers.begin(), numbers.end());
+    const std::array<QStringList, 21> addedBy = byLength(added);
+    const std::array<QStringList, 21> removedBy = byLength(removed);
+    for (int length = schema::MinWordLength; length <= schema::MaxWordLength; ++length) {
+        const auto at = static_cast<size_t>(length);
+        // An added word the base holds already is not doubled.
+        if (!addedBy[at].isEmpty())
+            source->locate(length, addedBy[at], [&](const QString &word, std::uint32_t place, std::uint32_t equal) {
+                if (equal == 0)
+                    layerOf(length).added.push_back({place, word});
+            });
+        if (!removedBy[at].isEmpty() && source->m_base)
+            source->locate(length, removedBy[at], [&](const QString &, std::uint32_t place, std::uint32_t equal) {
+                for (std::uint32_t k = 0; k < equal; ++k)
+                    layerOf(length).hidden.push_back(place + k);
+            });
     }
     for (size_t length = 0; length < layers.size(); ++length) {
         if (!layers[length])

@@ -11,14 +11,16 @@
 // so the first number of slot d is d - (hidden before d) + (added placed before d). A
 // search asks the base, drops the hidden numbers, shifts the others and merges in the
 // added words that fit, in one pass; a number is turned back into a word by halving over
-// the slots. A change copies one length's table and shares everything else, so it costs
-// nothing like a reload whatever the dictionary's size; every change gives a new source,
+// the slots. Made from long lists, the words of a length are placed by one walk down the
+// base's column rather than one halving each. A change copies one length's table and
+// shares everything else, so it costs nothing like a reload whatever the dictionary's size; every change gives a new source,
 // and whoever keeps something made from a source (the filler's lexicon) sees a new one.
 #pragma once
 
 #include "core/words/WordSource.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -38,6 +40,8 @@ public:
     const std::shared_ptr<const WordSource> &base() const { return m_base; }
     // True when the base lists the word, proposed or not.
     bool baseHolds(const QString &word) const;
+    // The words of a list the base lists, sorted, without duplicates: one pass for a long list.
+    QStringList baseHeld(const QStringList &words) const;
     // True when a search finds the word.
     bool holds(const QString &word) const;
 
@@ -61,6 +65,13 @@ private:
         std::uint32_t hiddenBefore(std::uint32_t d) const;
         std::uint32_t addedBefore(std::uint32_t d) const;
     };
+
+    // Where each of a sorted list of words of one length goes in the base: the base number
+    // it goes before and how many base words it is (0 when the base lacks it).
+    using Located = std::function<void(const QString &word, std::uint32_t place, std::uint32_t equal)>;
+    void locate(int length, const QStringList &sorted, const Located &located) const;
+    // A list's words by length, each length sorted without duplicates.
+    static std::array<QStringList, 21> byLength(const QStringList &words);
 
     const Layer *layer(int length) const;
     std::uint32_t baseCount(int length) const;

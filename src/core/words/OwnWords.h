@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -36,6 +38,8 @@ struct Lists {
     bool operator==(const Lists &) const = default;
 };
 
+// Sorts a list and drops its duplicates: once for a whole list, never word by word.
+void sortUnique(QStringList &list);
 // Puts a word into a sorted list, or takes it out; false when the list already was so.
 bool insertSorted(QStringList &list, const QString &word);
 bool eraseSorted(QStringList &list, const QString &word);
@@ -52,15 +56,42 @@ struct Parsed {
 };
 Parsed parse(const QByteArray &text);
 
+// How far a long piece of work has come, read from another thread, and the wish to stop it.
+struct Progress {
+    std::atomic<qint64> done{0};
+    std::atomic<qint64> total{0};
+    std::atomic<bool> stop{false};
+};
+
 // An imported list: the words its lines fold to, in the order of the file, and the lines
 // that cannot be words.
+//
+// Each line is read as UTF-8 when it is UTF-8. A file where no line is UTF-8 beyond plain
+// ASCII but some are not UTF-8 at all is a Latin-1 or Windows-1252 file: it is read as
+// Windows-1252 throughout. In a file that mixes both, the lines that are not UTF-8 are
+// left out and named.
 struct Imported {
     QStringList words;
     QList<std::pair<int, QString>> ignored; // line number (1-based), line as written
+    QList<int> notUtf8;                     // lines left out for their bytes (1-based)
+    bool windows1252 = false;               // the whole file was read as Windows-1252
+    bool stopped = false;                   // `progress->stop` came before the end
 };
-Imported importLines(const QByteArray &text);
+Imported importLines(const QByteArray &text, Progress *progress = nullptr);
 
 // "3 lignes ignorées : « l'eau » (ligne 4), ..."; empty when none was.
 QString ignoredReport(const QList<std::pair<int, QString>> &ignored);
+// "2 lignes ignorées, qui ne sont pas en UTF-8 : lignes 4, 9"; empty when none was.
+QString notUtf8Report(const QList<int> &lines);
+
+// The imported words joined to the lists: a removed word is proposed again, a word neither
+// in the dictionary (`inDictionary`) nor added yet is added; every other word, or a word
+// met again, is known. Sorted merges: the cost grows with the lists' size, not its square.
+struct Merged {
+    Lists lists;
+    int added = 0;
+    int known = 0;
+};
+Merged mergeImported(const Lists &lists, QStringList words, const std::function<bool(const QString &)> &inDictionary);
 
 } // namespace vorane::ownwords

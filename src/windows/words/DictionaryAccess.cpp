@@ -32,13 +32,27 @@ DictionaryAccess::DictionaryAccess(QWidget *window)
     , m_window(window)
 {
     connect(&DictionaryStore::instance(), &DictionaryStore::loaded, this, &DictionaryAccess::arrived);
+    connect(&OwnWordsStore::instance(), &OwnWordsStore::ready, this, &DictionaryAccess::arrived);
+}
+
+bool DictionaryAccess::loading()
+{
+    DictionaryStore &store = DictionaryStore::instance();
+    if (store.state(dictionaryPath()) == DictionaryStore::State::Loading)
+        return true;
+    // The author's words join a new dictionary on the worker thread too: a long list
+    // never holds the window.
+    OwnWordsStore &own = OwnWordsStore::instance();
+    if (!store.dictionary() || own.readyFor(store.dictionary()))
+        return false;
+    own.prepare(store.dictionary());
+    return !own.readyFor(store.dictionary());
 }
 
 void DictionaryAccess::open()
 {
     DictionaryStore &store = DictionaryStore::instance();
-    const DictionaryStore::State state = store.state(dictionaryPath());
-    if (state != DictionaryStore::State::Loading) {
+    if (!loading()) {
         m_dictionary = store.dictionary();
         m_status = store.status();
         if (m_dictionary)
@@ -65,7 +79,7 @@ void DictionaryAccess::reportOwnWordsProblem()
 
 void DictionaryAccess::whenReady(Use use)
 {
-    if (DictionaryStore::instance().state(dictionaryPath()) == DictionaryStore::State::Loading) {
+    if (loading()) {
         if (!m_waiting)
             m_window->setCursor(Qt::WaitCursor);
         m_waiting = std::move(use);
@@ -76,19 +90,18 @@ void DictionaryAccess::whenReady(Use use)
 
 void DictionaryAccess::whenLoaded(Use use)
 {
-    DictionaryStore &store = DictionaryStore::instance();
-    if (store.state(dictionaryPath()) == DictionaryStore::State::Loading) {
+    if (loading()) {
         m_quiet.push_back(std::move(use));
         return;
     }
-    use(withOwnWords(store.dictionary()));
+    use(withOwnWords(DictionaryStore::instance().dictionary()));
 }
 
 void DictionaryAccess::arrived()
 {
     if (!m_waiting && m_quiet.empty())
         return;
-    if (DictionaryStore::instance().state(dictionaryPath()) == DictionaryStore::State::Loading)
+    if (loading())
         return;
     for (const Use &quiet : std::exchange(m_quiet, {}))
         quiet(withOwnWords(DictionaryStore::instance().dictionary()));

@@ -5,8 +5,9 @@
 // when it arrives; a later need replaces one still waiting. When the file cannot be read
 // the user is told once until the dictionary has been read again, and the need goes on
 // with nothing. What a need gets is the dictionary combined with the author's words
-// (words/OwnWordsStore.h), as they stand at that moment; a list file that cannot be used
-// is told once in the program's life.
+// (words/OwnWordsStore.h), as they stand at that moment, combined on the worker thread as
+// well before a need goes on; a list file that cannot be used is told once in the
+// program's life.
 #pragma once
 
 #include "core/storage/Dictionary.h"
@@ -49,6 +50,8 @@ public:
     std::shared_ptr<const WordSource> words() const;
 
 private:
+    // True while the dictionary loads, or the author's words join it.
+    bool loading();
     void arrived();
     void settle(Use use);
     void reportOwnWordsProblem();

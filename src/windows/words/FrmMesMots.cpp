@@ -1,4 +1,4 @@
-// « Mes mots »: a field to add a word, the two lists, and the import of a word list.
+// « Mes mots »: a field to add a word, the two lists, and the import of a word list with its progress.
 #include "windows/words/FrmMesMots.h"
 
 #include "core/storage/Schema.h"
@@ -8,10 +8,17 @@
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 
+#include <QDialog>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
+#include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStringListModel>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -59,14 +66,14 @@ frmMesMots::frmMesMots()
 
     lblAjoutes = named(new QLabel(QStringLiteral("Mots ajoutés :"), this), "lblAjoutes");
     place(lblAjoutes, 120, 900, 2520, 255);
-    lstAjoutes = named(new QListWidget(this), "lstAjoutes");
+    lstAjoutes = named(new QListView(this), "lstAjoutes");
     place(lstAjoutes, 120, 1170, 2580, 3000);
     cmdRetirer = named(new QPushButton(QStringLiteral("Retirer de mes mots"), this), "cmdRetirer");
     place(cmdRetirer, 120, 4230, 2580, 375);
 
     lblRetires = named(new QLabel(QStringLiteral("Mots à ne plus proposer :"), this), "lblRetires");
     place(lblRetires, 2820, 900, 2580, 255);
-    lstRetires = named(new QListWidget(this), "lstRetires");
+    lstRetires = named(new QListView(this), "lstRetires");
     place(lstRetires, 2820, 1170, 2580, 3000);
     cmdProposer = named(new QPushButton(QStringLiteral("Proposer de nouveau"), this), "cmdProposer");
     place(cmdProposer, 2820, 4230, 2580, 375);
@@ -76,10 +83,15 @@ frmMesMots::frmMesMots()
     cmdFermer = named(new QPushButton(QStringLiteral("Fermer"), this), "cmdFermer");
     place(cmdFermer, 2820, 4800, 2580, 375);
 
-    for (QListWidget *list : {lstAjoutes, lstRetires}) {
+    // A list model shows a long list at once (a list widget makes an item of every word).
+    for (QListView *list : {lstAjoutes, lstRetires}) {
+        list->setModel(new QStringListModel(list));
+        list->setEditTriggers(QAbstractItemView::NoEditTriggers);
         list->setSelectionMode(QAbstractItemView::SingleSelection);
+        // Every row is one word high: the view need not measure each of a long list.
+        list->setUniformItemSizes(true);
         ui::setTextColour(list, colours::Blue);
-        connect(list, &QListWidget::currentRowChanged, this, &frmMesMots::updateButtons);
+        connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmMesMots::updateButtons);
     }
     connect(cmdAjouter, &QPushButton::clicked, this, &frmMesMots::addTyped);
     connect(txtMot, &QLineEdit::returnPressed, this, &frmMesMots::addTyped);
@@ -91,6 +103,8 @@ frmMesMots::frmMesMots()
     // Whoever changes the lists (this window, a word list's menu, the grid), they show here.
     connect(&OwnWordsStore::instance(), &OwnWordsStore::changed, this, &frmMesMots::showLists);
 
+    makeImportProgress();
+
     ui::fitWindowFonts(this);
     ui::centre(this);
     m_dictionary = new DictionaryAccess(this);
@@ -100,32 +114,33 @@ frmMesMots::frmMesMots()
 
 frmMesMots::~frmMesMots() = default;
 
+QString frmMesMots::chosen(const QListView *list)
+{
+    return list->currentIndex().isValid() ? list->currentIndex().data().toString() : QString();
+}
+
 void frmMesMots::showLists()
 {
     const ownwords::Lists &lists = OwnWordsStore::instance().lists();
-    const QString added = lstAjoutes->currentItem() ? lstAjoutes->currentItem()->text() : QString();
-    const QString removed = lstRetires->currentItem() ? lstRetires->currentItem()->text() : QString();
-    lstAjoutes->clear();
-    lstAjoutes->addItems(lists.added);
-    lstRetires->clear();
-    lstRetires->addItems(lists.removed);
     // The choice stays on its word, or on the word that took its place.
-    auto keep = [](QListWidget *list, const QStringList &words, const QString &word) {
+    auto show = [](QListView *list, const QStringList &words) {
+        const QString word = chosen(list);
+        static_cast<QStringListModel *>(list->model())->setStringList(words);
         if (word.isEmpty() || words.isEmpty())
             return;
         const auto at = std::lower_bound(words.begin(), words.end(), word);
-        list->setCurrentRow(static_cast<int>(std::min<qsizetype>(at - words.begin(), words.size() - 1)));
+        list->setCurrentIndex(list->model()->index(static_cast<int>(std::min<qsizetype>(at - words.begin(), words.size() - 1)), 0));
     };
-    keep(lstAjoutes, lists.added, added);
-    keep(lstRetires, lists.removed, removed);
+    show(lstAjoutes, lists.added);
+    show(lstRetires, lists.removed);
     updateButtons();
 }
 
 void frmMesMots::updateButtons()
 {
     cmdAjouter->setEnabled(!txtMot->text().trimmed().isEmpty());
-    cmdRetirer->setEnabled(lstAjoutes->currentItem() != nullptr);
-    cmdProposer->setEnabled(lstRetires->currentItem() != nullptr);
+    cmdRetirer->setEnabled(lstAjoutes->currentIndex().isValid());
+    cmdProposer->setEnabled(lstRetires->currentIndex().isValid());
 }
 
 void frmMesMots::addTyped()
@@ -159,14 +174,47 @@ void frmMesMots::addTyped()
 
 void frmMesMots::unaddChosen()
 {
-    if (QListWidgetItem *item = lstAjoutes->currentItem())
-        tell(this, OwnWordsStore::instance().unadd(item->text()));
+    if (const QString word = chosen(lstAjoutes); !word.isEmpty())
+        tell(this, OwnWordsStore::instance().unadd(word));
 }
 
 void frmMesMots::restoreChosen()
 {
-    if (QListWidgetItem *item = lstRetires->currentItem())
-        tell(this, OwnWordsStore::instance().restore(item->text()));
+    if (const QString word = chosen(lstRetires); !word.isEmpty())
+        tell(this, OwnWordsStore::instance().restore(word));
+}
+
+void frmMesMots::makeImportProgress()
+{
+    importProgress = named(new QDialog(this), "importProgress");
+    importProgress->setWindowTitle(QStringLiteral("Importer une liste"));
+    importProgress->setWindowModality(Qt::WindowModal);
+    auto *text = new QLabel(QStringLiteral("Importation de la liste…"), importProgress);
+    importBar = named(new QProgressBar(importProgress), "importBar");
+    importCancel = named(new QPushButton(QStringLiteral("Annuler"), importProgress), "importCancel");
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(importCancel);
+    auto *layout = new QVBoxLayout(importProgress);
+    layout->addWidget(text);
+    layout->addWidget(importBar);
+    layout->addLayout(buttons);
+    connect(importCancel, &QPushButton::clicked, this, [] { OwnWordsStore::instance().stopImport(); });
+    // Escape and the window's close button stop it as well.
+    connect(importProgress, &QDialog::rejected, this, [] { OwnWordsStore::instance().stopImport(); });
+
+    m_progressDelay = new ui::OneShot(this);
+    m_progressTick = new QTimer(this);
+    m_progressTick->setInterval(100);
+    connect(m_progressTick, &QTimer::timeout, this, [this] {
+        const ownwords::Progress &progress = OwnWordsStore::instance().progress();
+        importBar->setMaximum(static_cast<int>(std::max<qint64>(1, progress.total.load())));
+        importBar->setValue(static_cast<int>(progress.done.load()));
+    });
+    connect(m_progressDelay, &ui::OneShot::timeout, this, [this] {
+        m_progressTick->start();
+        importProgress->show();
+    });
 }
 
 void frmMesMots::importList()
@@ -175,12 +223,28 @@ void frmMesMots::importList()
     if (!path)
         return;
     m_dictionary->whenReady([this, path = *path](const std::shared_ptr<const WordSource> &) {
-        const OwnWordsStore::ImportReport report = OwnWordsStore::instance().importFile(path);
-        if (!report.status)
-            tell(this, report.status);
-        else
-            ui::dialogs().message(this, report.text(), ui::Information, ui::Buttons::Ok);
+        // The list is read, folded, merged and written on the worker thread.
+        cmdImporter->setEnabled(false);
+        m_progressDelay->setInterval(ProgressDelay);
+        OwnWordsStore::instance().startImport(path, [window = QPointer<frmMesMots>(this)](const OwnWordsStore::ImportReport &report) {
+            if (window)
+                window->imported(report);
+        });
     });
+}
+
+void frmMesMots::imported(const OwnWordsStore::ImportReport &report)
+{
+    m_progressDelay->setInterval(0);
+    m_progressTick->stop();
+    importProgress->hide();
+    cmdImporter->setEnabled(true);
+    if (report.stopped)
+        return;
+    if (!report.status)
+        tell(this, report.status);
+    else
+        ui::dialogs().message(this, report.text(), ui::Information, ui::Buttons::Ok);
 }
 
 } // namespace vorane
