@@ -111,6 +111,7 @@ private slots:
 
     // The list file.
     void changesAreKeptAcrossRuns();
+    void addingARemovedWordBringsItBack();
     void anotherVoraneChangedTheFile();
     void damagedFileIsToldOnceAndKept_data();
     void damagedFileIsToldOnceAndKept();
@@ -405,6 +406,22 @@ void OwnWordsTests::changesAreKeptAcrossRuns()
 
     QVERIFY(store.unadd(QStringLiteral("AARON")));
     QVERIFY(store.restore(QStringLiteral("MERLE")));
+    QVERIFY(store.lists().empty());
+    QCOMPARE(everyWord(*store.over(m_dictionary), 5), baseColumns()[5]);
+}
+
+// A dictionary word the author dropped and then adds (Ctrl+M, « Mes mots ») is simply no
+// longer dropped: it is back in the searches, and the file holds neither list.
+void OwnWordsTests::addingARemovedWordBringsItBack()
+{
+    OwnWordsStore &store = OwnWordsStore::instance();
+    store.over(m_dictionary);
+    QVERIFY(store.remove(QStringLiteral("MERLE")));
+    QVERIFY(!found(*store.over(m_dictionary), QStringLiteral("M____")).contains(QStringLiteral("MERLE")));
+    QVERIFY(store.add(QStringLiteral("MERLE")));
+    QVERIFY(store.lists().empty());
+    QCOMPARE(found(*store.over(m_dictionary), QStringLiteral("M____")), QStringList{"MERLE"});
+    store.setFolder(m_folder->path());
     QVERIFY(store.lists().empty());
     QCOMPARE(everyWord(*store.over(m_dictionary), 5), baseColumns()[5]);
 }
