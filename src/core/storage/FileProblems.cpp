@@ -2,10 +2,12 @@
 #include "core/storage/FileProblems.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QStorageInfo>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -146,6 +148,53 @@ FileProblem newFileObstacle(const QString &path)
     if (markedReadOnly(folder.filePath()))
         return notOurs(folder) ? FileProblem::NoPermission : FileProblem::FolderReadOnly;
     return FileProblem::None;
+}
+
+namespace {
+
+// Writes all of `bytes` into `file`, the rest after a short write, until done or refused:
+// a refusal (a full disk, a file too large) then sets the file's error.
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
+// Puts the bytes on the disk before the new file takes the name, as QSaveFile's own sync
+// does without saying when it fails (a disk that fills only then, a network folder).
+// NoError once they are there.
+QFileDevice::FileError syncToDisk(QSaveFile &file)
+{
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) == 0)
+        return QFileDevice::NoError;
+    return errno == ENOSPC || errno == EDQUOT ? QFileDevice::ResourceError : QFileDevice::WriteError;
+#else
+    return file.flush() ? QFileDevice::NoError : QFileDevice::WriteError;
+#endif
+}
+
+} // namespace
+
+QFileDevice::FileError writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    // Unbuffered, every write meets the disk at once and its failure is seen here: a write
+    // kept in the buffer would fail only at commit, which then still put the short
+    // temporary file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeAll(file, bytes))
+        return file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error();
+    if (const QFileDevice::FileError error = syncToDisk(file); error != QFileDevice::NoError)
+        return error;
+    if (!file.commit())
+        return file.error() == QFileDevice::NoError ? QFileDevice::WriteError : file.error();
+    return QFileDevice::NoError;
 }
 
 FileProblem ofFailedNewFile(const QString &path, QFileDevice::FileError error, qint64 needed)

@@ -43,6 +43,10 @@ FileProblem newFileObstacle(const QString &path);
 // Why writing such a file failed: the obstacle, if one appeared meanwhile, else what the
 // file device reported, with the free room of the folder against the `needed` bytes.
 FileProblem ofFailedNewFile(const QString &path, QFileDevice::FileError error, qint64 needed);
+// Writes `bytes` as the whole new content of `path` (a temporary file in the same folder,
+// synced, then renamed over it): NoError once all of it is on the disk; on any failure the
+// old file, if any, is left as it was and the error says why.
+QFileDevice::FileError writeWhole(const QString &path, const QByteArray &bytes);
 
 // One sentence saying why, for the second line of a message.
 QString reasonText(FileProblem problem);

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -149,32 +148,12 @@ Status keepDamagedCopy(const QString &folder, const QString &path)
                                .arg(native(path)));
 }
 
-bool onDisk(QSaveFile &file)
-{
-#ifdef Q_OS_UNIX
-    // The system's own sync: a file system that finds no room only now says so here.
-    return ::fsync(file.handle()) == 0;
-#else
-    Q_UNUSED(file);
-    return true;
-#endif
-}
-
-// The new list in place of the old, whole or not at all. Every write is checked, the last
-// buffered bytes and the sync too: the temporary file replaces the list only when all of
-// it is on the disk, never a list cut short by a full disk.
+// The new list in place of the old, whole or not at all: never a list cut short by a full
+// disk.
 Status writeText(const QString &path, const QByteArray &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return notWritten(path, file.error(), text.size());
-    if (file.write(text) != text.size() || !file.flush() || !onDisk(file)) {
-        const QFileDevice::FileError error = file.error();
-        file.cancelWriting();
+    if (const QFileDevice::FileError error = fileproblems::writeWhole(path, text); error != QFileDevice::NoError)
         return notWritten(path, error, text.size());
-    }
-    if (!file.commit())
-        return notWritten(path, file.error(), text.size());
     return Status::success();
 }
 

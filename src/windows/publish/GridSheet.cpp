@@ -11,14 +11,11 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <algorithm>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
-#include <unistd.h>
 #endif
 
 namespace vorane::publish {
@@ -72,53 +69,13 @@ QPen pen(double millimetres, double perMm)
     return result;
 }
 
-// Writes all of `bytes` into `file`, the rest after a short write, until done or refused:
-// a refusal (a full disk, a file too large) then sets the file's error.
-bool writeAll(QSaveFile &file, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += written;
-    }
-    return true;
-}
-
-// Puts the bytes on the disk before the new file takes the name, as QSaveFile's own sync
-// does without saying when it fails (a disk that fills only then, a network folder).
-// NoError once they are there.
-QFileDevice::FileError syncToDisk(QSaveFile &file)
-{
-#ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) == 0)
-        return QFileDevice::NoError;
-    return errno == ENOSPC || errno == EDQUOT ? QFileDevice::ResourceError : QFileDevice::WriteError;
-#else
-    return file.flush() ? QFileDevice::NoError : QFileDevice::WriteError;
-#endif
-}
-
 // The reason alone is the message: the window names the file.
 Status writeFile(const QString &path, const QByteArray &bytes)
 {
     if (const FileProblem obstacle = fileproblems::newFileObstacle(path); obstacle != FileProblem::None)
         return fileproblems::failure(obstacle, int(QFileDevice::OpenError));
-    QSaveFile file(path);
-    // Unbuffered, every write meets the disk at once and its failure is seen here: a write
-    // kept in the buffer would fail only at commit, which then still put the short
-    // temporary file in place of the old one.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(file, bytes);
-    QFileDevice::FileError error = file.error();
-    if (written) {
-        error = syncToDisk(file);
-        written = error == QFileDevice::NoError && file.commit();
-        if (error == QFileDevice::NoError)
-            error = file.error();
-    }
-    // The temporary file goes with `file`; the old file, if any, stays as it was.
-    if (!written)
+    const QFileDevice::FileError error = fileproblems::writeWhole(path, bytes);
+    if (error != QFileDevice::NoError)
         return fileproblems::failure(fileproblems::ofFailedNewFile(path, error, bytes.size()), int(error));
     return Status::success();
 }
