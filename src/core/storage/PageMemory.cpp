@@ -1,6 +1,7 @@
 // Blocks of whole pages, set up in one call, in huge pages where the system offers them.
 #include "core/storage/PageMemory.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -65,6 +66,18 @@ namespace {
 
 constexpr size_t HugePage = size_t(2) << 20;
 
+// Sets up the pages of [start, start + bytes), start on a page, one huge page's worth at a
+// time. While the system sets pages up it holds the process's memory map, and any other
+// thread that maps memory meanwhile waits: the window thread drawing the menu's first
+// frame waited a third of a second behind one call for an 80 MB dictionary. Between two
+// steps of 2 MB it waits a millisecond at most.
+void populate(void *start, size_t bytes)
+{
+    auto *at = static_cast<unsigned char *>(start);
+    for (size_t done = 0; done < bytes; done += HugePage)
+        madvise(at + done, std::min(HugePage, bytes - done), MADV_POPULATE_WRITE);
+}
+
 // A block of at least 2 MB in huge pages where the system offers them (a few faults for
 // megabytes), its pages set up at once; null when the system refuses the memory.
 void *hugeBlock(size_t capacity)
@@ -80,7 +93,7 @@ void *hugeBlock(size_t capacity)
         munmap(reinterpret_cast<void *>(aligned + capacity), tail);
     void *block = reinterpret_cast<void *>(aligned);
     madvise(block, capacity, MADV_HUGEPAGE);
-    madvise(block, capacity, MADV_POPULATE_WRITE);
+    populate(block, capacity);
     return block;
 }
 
@@ -126,7 +139,7 @@ void PageBlock::grow(size_t bytes)
         throw std::bad_alloc();
     // The pages a move added are set up at once too; an older system leaves them to faults.
     if (m_data)
-        madvise(static_cast<unsigned char *>(data) + m_capacity, capacity - m_capacity, MADV_POPULATE_WRITE);
+        populate(static_cast<unsigned char *>(data) + m_capacity, capacity - m_capacity);
 #else
     void *data = std::realloc(m_data, capacity);
     if (!data)
