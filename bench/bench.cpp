@@ -11,14 +11,19 @@
 // dictionary's WordSource as the windows ask it), the fair baseline (a
 // plain -O2 loop over the words' bytes with the same folding rule, plainScan), and the
 // reference (for one letter, a copy of the letter's prebuilt list of numbers; for more,
-// the AND of a prebuilt bitset per position and letter). Each pattern's time is the
-// median of 5 calls; the table gives the median and the worst over the set.
+// the AND of a prebuilt bitset per position and letter; the pattern read into its
+// letters before the clock starts, so only the answer is timed). A call takes well under
+// a microsecond, a few clock ticks: each pattern is timed in batches of calls that last
+// at least 20 us, and its time is a call's share of the median of 5 batches. The table
+// gives the median and the worst over the set.
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/DictionaryStore.h"
 #include "core/words/PatternMatcher.h"
 #include "core/words/WordListModel.h"
+#include "Machine.h"
 #include "QuietDialogs.h"
+#include "ScaledDictionary.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
@@ -55,7 +60,9 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int RandomPatterns = 101;
-constexpr int CallsPerPattern = 5;
+constexpr int BatchesPerPattern = 5;
+// A batch lasts at least this long, in microseconds: a few hundred ticks of the clock.
+constexpr double BatchMicroseconds = 20;
 
 double microseconds(Clock::duration d)
 {
@@ -92,19 +99,6 @@ long statusKb(const char *field)
         if (line.startsWith(field))
             return line.mid(static_cast<int>(qstrlen(field)) + 1).trimmed().split(' ').first().toLong();
     return 0;
-}
-
-QString machine()
-{
-    QString model = QStringLiteral("unknown processor");
-    QFile cpuinfo(QStringLiteral("/proc/cpuinfo"));
-    if (cpuinfo.open(QIODevice::ReadOnly))
-        for (const QByteArray &line : cpuinfo.readAll().split('\n'))
-            if (line.startsWith("model name")) {
-                model = QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
-                break;
-            }
-    return QStringLiteral("%1 cores (nproc), %2").arg(std::thread::hardware_concurrency()).arg(model);
 }
 
 // ---- The reference: prebuilt lists and bitsets of every position and letter ------------
@@ -155,10 +149,9 @@ struct Reference {
         return found;
     }
 
-    // Parses the pattern as the fast search does, then answers from the prebuilt sets.
-    std::vector<std::uint32_t> search(const QString &pattern) const
+    // Answers from the prebuilt sets; the pattern has been read into its postings.
+    std::vector<std::uint32_t> search(const Postings &fixed) const
     {
-        const Postings fixed = postings(pattern);
         if (fixed.count == 1)
             return lists[fixed.at[0]];
         std::uint32_t bound = UINT32_MAX;
@@ -267,13 +260,28 @@ struct Times {
     std::vector<double> hits;
 };
 
-double medianOfCalls(const std::function<void()> &call)
+// What a call hands back is counted here, so that no call can be left out as unused.
+volatile size_t resultSink = 0;
+
+// A call's time in microseconds: the call repeated in batches of at least
+// BatchMicroseconds, a call's share of the median of BatchesPerPattern batches.
+template <class Call>
+double perCall(Call &&call)
 {
-    std::array<double, CallsPerPattern> runs{};
+    const auto batch = [&](int calls) {
+        return timed([&] {
+            for (int i = 0; i < calls; ++i)
+                resultSink = resultSink + call().size();
+        });
+    };
+    int calls = 1;
+    while (calls < (1 << 20) && batch(calls) < BatchMicroseconds)
+        calls *= 2;
+    std::array<double, BatchesPerPattern> runs{};
     for (double &r : runs)
-        r = timed(call);
+        r = batch(calls) / calls;
     std::sort(runs.begin(), runs.end());
-    return runs[CallsPerPattern / 2];
+    return runs[BatchesPerPattern / 2];
 }
 
 // The fast search is asked of the dictionary as the windows ask it, through its word source.
@@ -282,15 +290,17 @@ bool measure(const WordSource &words, const WordColumn &column, const Reference 
 {
     bool same = true;
     for (const QString &pattern : patterns) {
-        WordNumbers a;
-        std::vector<std::uint32_t> b, c;
-        times.fast.push_back(medianOfCalls([&] { a = words.match(pattern, column.length); }));
-        times.plain.push_back(medianOfCalls([&] { b = plainScan(column, pattern, column.length); }));
-        times.reference.push_back(medianOfCalls([&] { c = reference.search(pattern); }));
+        const WordNumbers a = words.match(pattern, column.length);
+        const std::vector<std::uint32_t> b = plainScan(column, pattern, column.length);
+        const Reference::Postings fixed = reference.postings(pattern);
+        const std::vector<std::uint32_t> c = reference.search(fixed);
         if (!std::ranges::equal(a, b) || b != c) {
             std::printf("MISMATCH length %d pattern %s: %zu / %zu / %zu\n", column.length, qPrintable(pattern), a.size(), b.size(), c.size());
             same = false;
         }
+        times.fast.push_back(perCall([&] { return words.match(pattern, column.length); }));
+        times.plain.push_back(perCall([&] { return plainScan(column, pattern, column.length); }));
+        times.reference.push_back(perCall([&] { return reference.search(fixed); }));
         times.hits.push_back(static_cast<double>(a.size()));
     }
     return same;
@@ -302,12 +312,21 @@ struct TenLetters {
 
 bool searchTable(const Dictionary &dictionary, TenLetters *ten)
 {
-    std::printf("\nPattern search, microseconds: median / worst over the pattern set (each pattern the median of %d calls)\n",
-                CallsPerPattern);
-    std::printf("reference: a copy of the letter's list for 1 fixed letter, the AND of bitsets for 2 and 3\n\n");
+    std::printf("\nPattern search, microseconds a call: median / worst over the pattern set (each pattern timed in\n"
+                "batches of at least %.0f us, a call's share of the median of %d batches)\n",
+                BatchMicroseconds, BatchesPerPattern);
+    std::printf("reference: a copy of the letter's list for 1 fixed letter, the AND of bitsets for 2 and 3,\n"
+                "the pattern read before the clock starts\n\n");
     std::printf("| length | words | fixed | patterns | fast search | plain byte loop | reference | fast / reference | plain / fast |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     bool same = true;
+    // fast / reference by median: the lowest and highest for each number of fixed letters,
+    // over every column and over the columns where a search takes longest (5 to 16 letters).
+    struct Range {
+        double low = 1e9, high = 0;
+        void add(double r) { low = std::min(low, r), high = std::max(high, r); }
+    };
+    Range all[4], middle[4];
     for (int length = 3; length <= 20; ++length) {
         const WordColumn &column = dictionary.column(length);
         if (column.searchable() == 0)
@@ -322,12 +341,21 @@ bool searchTable(const Dictionary &dictionary, TenLetters *ten)
             std::printf("| %d | %d | %d | %zu | %.2f / %.2f | %.1f / %.1f | %.2f / %.2f | %.2f / %.2f | %.0fx |\n", length,
                         column.searchable(), fixed, t.fast.size(), fm, fw, pm, pw, rm, rw, rm > 0 ? fm / rm : 0,
                         rw > 0 ? fw / rw : 0, fm > 0 ? pm / fm : 0);
+            if (rm > 0) {
+                all[fixed].add(fm / rm);
+                if (length >= 5 && length <= 16)
+                    middle[fixed].add(fm / rm);
+            }
             if (length == 10) {
                 ten->median[fixed] = fm;
                 ten->worst[fixed] = fw;
             }
         }
     }
+    std::printf("\nfast / reference by median, lowest to highest:\n");
+    for (int fixed = 1; fixed <= 3; ++fixed)
+        std::printf("  %d fixed: %.2f to %.2f in the columns of 5 to 16 letters, %.2f to %.2f in every column\n", fixed,
+                    middle[fixed].low, middle[fixed].high, all[fixed].low, all[fixed].high);
     return same;
 }
 
@@ -464,39 +492,6 @@ WindowFigures windowFigures()
 
 // ---- The scale runs --------------------------------------------------------------------
 
-// A word list `times` as long as the dictionary: every word, and variants of it with one
-// or two letters changed to letters drawn from the same column at the same place.
-bool writeScaledList(const Dictionary &dictionary, int times, const QString &path)
-{
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    std::mt19937 random(static_cast<unsigned>(times));
-    QByteArray text;
-    for (int n = 3; n <= 20; ++n) {
-        const WordColumn &column = dictionary.column(n);
-        std::uniform_int_distribution<int> position(0, n - 1), other(0, column.size() - 1), changes(1, 2);
-        for (int w = 0; w < column.size(); ++w) {
-            const QByteArray word = column.word(w).toLatin1();
-            text += word + '\n';
-            for (int v = 1; v < times; ++v) {
-                QByteArray variant = word;
-                for (int c = changes(random); c > 0; --c) {
-                    const int k = position(random);
-                    variant[k] = static_cast<char>(column.keys(other(random))[k]);
-                }
-                text += variant + '\n';
-            }
-            if (text.size() > (1 << 24)) {
-                out.write(text);
-                text.clear();
-            }
-        }
-    }
-    out.write(text);
-    return true;
-}
-
 // In a process of its own: load through the store, open the word windows, search.
 int scaleRun(const QString &path)
 {
@@ -521,7 +516,7 @@ int scaleRun(const QString &path)
     for (int fixed = 1; fixed <= 3; ++fixed) {
         std::vector<double> times;
         for (const QString &pattern : patternSet(column, fixed))
-            times.push_back(medianOfCalls([&] { words.match(pattern, 10); }));
+            times.push_back(perCall([&] { return words.match(pattern, 10); }));
         fm[fixed] = median(times);
         fw[fixed] = worst(times);
     }
@@ -541,22 +536,12 @@ void scaleRuns(const Dictionary &dictionary, const QString &self)
     std::printf("| words | load (worker) | load again | memory a word | RSS of the load | RSS, keypad + Dico open | 10-letter words searched | 1 fixed med / worst us | 2 fixed | 3 fixed |\n");
     std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
     std::fflush(stdout);
-    const QString cache = QDir(QStringLiteral(VORANE_BENCH_DIR)).filePath(QStringLiteral("scale"));
     for (int times : {5, 8, 20}) {
-        const QString dir = QDir(cache).filePath(QStringLiteral("x%1").arg(times));
-        const QString file = QDir(dir).filePath(QLatin1String(Dictionary::FileName));
-        if (!QFileInfo::exists(file) || QFileInfo(file).lastModified() < QFileInfo(dictionary.path()).lastModified()) {
-            QDir().mkpath(dir);
-            const QString list = QDir(dir).filePath(QStringLiteral("words.txt"));
-            QProcess mkdata;
-            if (!writeScaledList(dictionary, times, list)
-                || (mkdata.start(QStringLiteral(VORANE_MKDATA), {QStringLiteral("dictionary"), list, file}), !mkdata.waitForFinished(-1))
-                || mkdata.exitCode() != 0) {
-                std::printf("could not make the %dx dictionary: %s\n", times, mkdata.readAllStandardError().constData());
-                continue;
-            }
-            std::fprintf(stderr, "%s", mkdata.readAllStandardError().constData());
-            QFile::remove(list);
+        QString problem;
+        const QString file = bench::scaledDictionary(dictionary, times, &problem);
+        if (file.isEmpty()) {
+            std::printf("could not make the %dx dictionary: %s\n", times, qPrintable(problem));
+            continue;
         }
         QProcess run;
         run.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -598,7 +583,9 @@ int main(int argc, char **argv)
         if (!args[i].startsWith(QLatin1String("--")))
             path = args[i];
     path = QFileInfo(path).absoluteFilePath();
-    std::printf("vorane-bench on %s\nDictionary: %s\n", qPrintable(machine()), qPrintable(path));
+    std::printf("vorane-bench\n");
+    bench::printMachine("before the run");
+    std::printf("Dictionary: %s\n", qPrintable(path));
     std::fflush(stdout);
 
     QProcess windowRun;
@@ -630,6 +617,8 @@ int main(int argc, char **argv)
 
     if (!args.contains(QLatin1String("--no-scale")))
         scaleRuns(*dictionary, QCoreApplication::applicationFilePath());
+    std::printf("\n");
+    bench::printMachine("after the run");
     ui::setDialogs(nullptr);
     return same ? 0 : 1;
 }

@@ -17,6 +17,7 @@
 //    letter or an erasure in an open cell). Each keystroke's time is what the window spends
 //    on the check: reading the cells into a board and asking again the runs the cell
 //    touched. The baseline checks the whole grid afresh at every keystroke.
+#include "Machine.h"
 #include "core/editor/Runs.h"
 #include "core/storage/Dictionary.h"
 #include "core/words/Crossings.h"
@@ -271,9 +272,12 @@ void keystrokeTable(const Dictionary &dictionary, const crossings::AnyFits &fits
     std::printf("| of which, in each: reading the cells into a board | none | %.1f | %.1f | %.1f |\n", median(reading),
                 percentile99(reading), worst(reading));
     std::printf("\n(%d runs at fault on the 8 grids at the end.)\n", faults);
-    std::printf("Target: a keystroke's check at most 1 ms: %s by the clock (worst %.1f us), %s in CPU time (worst %.1f us)\n",
-                worst(incremental) <= 1000 ? "met" : "NOT met", worst(incremental), worst(incrementalCpu) <= 1000 ? "met" : "NOT met",
+    std::printf("Target: a keystroke's check at most 1 ms of CPU time: %s (median %.1f us, 99th percentile %.1f us, worst %.1f us)\n",
+                worst(incrementalCpu) <= 1000 ? "met" : "NOT met", median(incrementalCpu), percentile99(incrementalCpu),
                 worst(incrementalCpu));
+    std::printf("By the clock, which also counts the time other processes hold the core (see the load average): median %.1f us, "
+                "99th percentile %.1f us, worst %.1f us\n",
+                median(incremental), percentile99(incremental), worst(incremental));
 }
 
 } // namespace
@@ -290,11 +294,13 @@ int main(int argc, char **argv)
         return 1;
     }
     const crossings::AnyFits fits = crossings::sourceFits(dictionary);
+    bench::printMachine("before the run");
     std::printf("Dictionary: %d words. Times in ms unless said.\n\n", dictionary->wordCount());
     listTable("Dead ends of the largest one-letter lists (15-row grid, crossing runs of 9 cells)", *dictionary, fits, largestList,
               {5, 7, 8, 9, 10, 11, 12, 13, 15, 20});
     listTable("Dead ends of whole columns (25 x 28 grid, empty crossing runs of 20 cells)", *dictionary, fits, wholeColumn,
               {5, 8, 9, 10, 11, 12, 15, 20});
     keystrokeTable(*dictionary, fits);
+    bench::printMachine("after the run");
     return 0;
 }

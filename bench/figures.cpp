@@ -1,6 +1,7 @@
 // vorane-figures: the handful of figures the README gives, measured on this machine.
 //
 // Usage: vorane-figures [data directory]   (default: the built data directory)
+//        vorane-figures --startup DIRECTORY   (one start-up to the menu, in a process of its own)
 // Runs on the display when DISPLAY (or WAYLAND_DISPLAY) is set, headless (offscreen) when
 // not; QT_QPA_PLATFORM, when set, decides. Windows are driven in-process; their one-shot
 // timers run on the manual clock, so no figure includes the grid window's deliberate
@@ -9,8 +10,11 @@
 #include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/DictionaryStore.h"
+#include "core/words/OwnWordsStore.h"
 #include "core/words/WordListModel.h"
+#include "Machine.h"
 #include "QuietDialogs.h"
+#include "ScaledDictionary.h"
 #include "ui/Forms.h"
 #include "ui/ImageButton.h"
 #include "ui/Messages.h"
@@ -28,6 +32,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -116,13 +121,16 @@ public:
     }
 };
 
-// From QApplication's creation to the menu shown and painted, in milliseconds.
+// From QApplication's creation to the menu shown and painted, in milliseconds. As the
+// program starts, the dictionary is asked for in the background once the menu is shown,
+// before its first paint.
 double showMenu(Clock::time_point applicationCreated)
 {
     frmMenu *menu = ui::load<frmMenu>();
     PaintWatch watch;
     menu->installEventFilter(&watch);
     ui::show<frmMenu>();
+    startDictionaryLoad();
     const auto deadline = Clock::now() + std::chrono::seconds(5);
     while (!watch.painted && Clock::now() < deadline)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -249,6 +257,58 @@ QString mb(long kb)
     return QStringLiteral("%1 MB").arg(kb / 1024.0, 0, 'f', 1);
 }
 
+// A data directory like the given one whose dictionary is `dictionary`: links to the files.
+bool linkDataDirectory(const QString &from, const QString &to, const QString &dictionary)
+{
+    for (const QFileInfo &file : QDir(from).entryInfoList(QDir::Files)) {
+        const QString target = file.fileName() == QLatin1String(Dictionary::FileName) ? dictionary : file.absoluteFilePath();
+        if (!QFile::link(target, QDir(to).filePath(file.fileName())))
+            return false;
+    }
+    return true;
+}
+
+// One launch of `vorane-figures --startup DIR`: its start-up to the menu painted, in ms.
+double launchToMenu(const QString &dataDirectory)
+{
+    QProcess launch;
+    launch.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--startup"), dataDirectory});
+    if (!launch.waitForFinished(60000) || launch.exitCode() != 0)
+        return -1;
+    return launch.readAllStandardOutput().trimmed().toDouble();
+}
+
+struct Launches {
+    double median = 0, worst = 0;
+    QString all;
+};
+
+// Start-up to the menu in fresh processes, with the built dictionary and with one 20 times
+// larger, launched in turn.
+std::pair<Launches, Launches> startupLaunches(const QString &dataDirectory, const Dictionary &dictionary, QTemporaryDir &dir)
+{
+    QString problem;
+    const QString scaled = bench::scaledDictionary(dictionary, 20, &problem);
+    const QString scaledData = dir.filePath(QStringLiteral("x20"));
+    if (scaled.isEmpty() || !QDir().mkpath(scaledData) || !linkDataDirectory(dataDirectory, scaledData, scaled)) {
+        std::fprintf(stderr, "no dictionary 20 times larger: %s\n", qPrintable(problem));
+        return {};
+    }
+    constexpr int Runs = 6;
+    std::vector<double> normal, large;
+    for (int i = 0; i < Runs; ++i) {
+        normal.push_back(launchToMenu(dataDirectory));
+        large.push_back(launchToMenu(scaledData));
+    }
+    const auto summary = [](const std::vector<double> &times) {
+        Launches l{median(times), *std::max_element(times.begin(), times.end()), {}};
+        for (double t : times)
+            l.all += QStringLiteral("%1%2").arg(l.all.isEmpty() ? QString() : QStringLiteral(" "), QString::number(t, 'f', 0));
+        return l;
+    };
+    return {summary(normal), summary(large)};
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -259,6 +319,7 @@ int main(int argc, char **argv)
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(bench::quietPlatform);
+    const double loadBefore = bench::loadAverage();
     const auto applicationCreated = Clock::now();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vorane"));
@@ -266,17 +327,30 @@ int main(int argc, char **argv)
     bench::QuietDialogs dialogs;
     ui::setDialogs(&dialogs);
 
-    const QString dataDirectory = QFileInfo(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORANE_BUILT_DATA_DIR)).absoluteFilePath();
+    const QStringList args = QCoreApplication::arguments();
+    const bool startupOnly = args.size() == 3 && args[1] == QLatin1String("--startup");
+    const QString given = startupOnly ? args[2] : args.size() > 1 ? args[1] : QStringLiteral(VORANE_BUILT_DATA_DIR);
+    const QString dataDirectory = QFileInfo(given).absoluteFilePath();
     // The program takes its data directory from the working directory at start-up.
     QDir::setCurrent(dataDirectory);
 
     const double startup = showMenu(applicationCreated);
+    if (startupOnly) {
+        std::printf("%.1f\n", startup);
+        DictionaryStore::instance().wait();
+        return 0;
+    }
     const double sinceProcessStart = secondsSinceProcessStart();
     const long menuRss = statusKb("VmRSS");
     // As the program does, the dictionary is read in the background once the menu is up;
     // the figures below are taken with it loaded.
     startDictionaryLoad();
     DictionaryStore::instance().wait();
+    // The author's words join it on the worker thread before a window takes it.
+    OwnWordsStore::instance().prepare(DictionaryStore::instance().dictionary());
+    for (const auto until = Clock::now() + std::chrono::seconds(10);
+         !OwnWordsStore::instance().readyFor(DictionaryStore::instance().dictionary()) && Clock::now() < until;)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
     // Every window open: the grid window on a copy of the template, laid out through its
     // timers on the manual clock, then the definitions, word-search and dictionary windows.
@@ -290,7 +364,7 @@ int main(int argc, char **argv)
     ui::OneShot::useManualClock(true);
     frmVorane *grid = ui::load<frmVorane>();
     ui::OneShot::advance(4000);
-    if (!grid->bindStatus() || !grid->Data3 || !grid->isVisible()) {
+    if (!grid->bindStatus() || !grid->dictionary() || !grid->isVisible()) {
         std::fprintf(stderr, "the grid window could not open %s with the dictionary of %s\n", qPrintable(gridPath), qPrintable(dataDirectory));
         return 1;
     }
@@ -317,13 +391,19 @@ int main(int argc, char **argv)
         dictionaryLoads.push_back(timed([&] { Dictionary::load(QDir(dataDirectory).filePath(QLatin1String(Dictionary::FileName)), &status); }));
     const double dictionaryLoad = median(dictionaryLoads);
     const auto dictionary = Dictionary::open(QDir(dataDirectory).filePath(QLatin1String(Dictionary::FileName)), &status);
-    std::printf("Vorane figures. Data: %s (%d words); platform: %s; grid file on %s (%s).\n\n",
+    const auto [launches, largeLaunches] = dictionary ? startupLaunches(dataDirectory, *dictionary, dir) : std::pair<Launches, Launches>{};
+    std::printf("Vorane figures. Data: %s (%d words); platform: %s; grid file on %s (%s).\n",
                 qPrintable(dataDirectory), dictionary ? dictionary->wordCount() : 0, qPrintable(QGuiApplication::platformName()),
                 qPrintable(QStorageInfo(dir.path()).rootPath()), QStorageInfo(dir.path()).fileSystemType().constData());
-    std::printf("%-34s %14s  %s\n", "figure", "value", "what it measures");
+    bench::printMachine(qPrintable(QStringLiteral("after the run (%1 before it)").arg(loadBefore, 0, 'f', 2)));
+    std::printf("\n%-34s %14s  %s\n", "figure", "value", "what it measures");
     row("start-up to the menu", ms(startup), "QApplication created -> frmMenu shown and first painted");
     row("  from process start", ms(sinceProcessStart * 1000), "kernel start time -> menu painted (10 ms ticks)");
     row("  of which before main()", ms(beforeMain * 1000), "loading the program and its libraries (10 ms ticks)");
+    row("start-up, 6 launches", QStringLiteral("%1 / %2").arg(ms(launches.median), ms(launches.worst)),
+        qPrintable(QStringLiteral("median / worst, each a process of its own (%1 ms)").arg(launches.all)));
+    row("  dictionary 20 times larger", QStringLiteral("%1 / %2").arg(ms(largeLaunches.median), ms(largeLaunches.worst)),
+        qPrintable(QStringLiteral("the same, launched in turn with them (%1 ms)").arg(largeLaunches.all)));
     row("memory, menu only", mb(menuRss), "VmRSS with the menu shown");
     row("memory, every window open", mb(openRss), "VmRSS: menu, 28x25 grid window, frmDef, frmMot, frmDic at length 10");
     row("peak memory", mb(openPeak), "VmHWM at that point (dictionary loaded once, shared)");

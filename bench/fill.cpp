@@ -19,6 +19,7 @@
 // the frequency list.
 // Last, the grid window's fill command fills the larger patterns while a timer on the
 // window thread notes the longest gap between its ticks: how long the window stalls.
+#include "Machine.h"
 #include "QuietDialogs.h"
 
 #include "core/editor/EditSession.h"
@@ -563,6 +564,7 @@ int main(int argc, char **argv)
         shapes.resize(4);
 
     std::printf("vorane-bench-fill: %d seeds a pattern, %d s of CPU at most a fill; times in seconds, medians over the fills found\n", seeds, limit);
+    bench::printMachine("before the run");
     std::printf("qxw: %s\n", qxw.empty() ? "not installed (its columns stay empty)" : qxw.c_str());
     std::printf("word scores: %s\n\n", words->scored() ? "from the dictionary" : "none in the dictionary (every word alike)");
     std::printf("| pattern | Vorane engine: filled, CPU | engine, every word: filled, CPU | vorane-fill: filled, wall, CPU | Qxw: filled, wall, CPU | plain: filled, CPU |\n");
@@ -697,7 +699,9 @@ int main(int argc, char **argv)
                     scoredRatios[scoredRatios.size() / 2], scoredRatios.back());
     }
 
-    std::printf("\nThe grid window's fill (Ctrl+R), the window thread's longest stall:\n\n");
+    std::printf("\nThe grid window's fill (Ctrl+R), the window thread's longest stall, by the clock:\n");
+    bench::printMachine("before the windows' fills");
+    std::printf("\n");
     std::printf("| pattern | filled | longest gap between 1 ms ticks | gaps over 16.7 ms |\n|---|---|---|---|\n");
     for (std::size_t p = 0; p < shapes.size(); ++p) {
         const Shape &shape = shapes[p];
@@ -708,6 +712,8 @@ int main(int argc, char **argv)
         std::printf("| %s | %s | %.1f ms | %d |\n", pattern.name.c_str(), stall.filled ? "yes" : "no", stall.longest, stall.overFrame);
         std::fflush(stdout);
     }
+    std::printf("\n");
+    bench::printMachine("after the run");
     ui::setDialogs(nullptr);
     return 0;
 }

@@ -19,6 +19,7 @@
 // the windows do it (the source made anew and the list written through a temporary file),
 // then the source alone, and the first search and whole Dico column of that length after
 // the change. Medians and maxima in milliseconds.
+#include "Machine.h"
 #include "QuietDialogs.h"
 #include "core/startup/Globals.h"
 #include "core/storage/DataFiles.h"
@@ -350,6 +351,7 @@ int main(int argc, char **argv)
     const QString largerPath = largerDictionary(*dictionary);
     const auto larger = largerPath.isEmpty() ? nullptr : Dictionary::load(largerPath, &status);
 
+    bench::printMachine("before the run");
     longLists(path, dictionary);
 
     std::printf("One word added to / dropped from the author's words, length 8; median / max of 100, in ms\n\n");
@@ -361,5 +363,7 @@ int main(int argc, char **argv)
         if (larger)
             measure("four times", larger, already);
     }
+    std::printf("\n");
+    bench::printMachine("after the run");
     return 0;
 }
