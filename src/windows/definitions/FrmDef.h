@@ -92,6 +92,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The window's size on screen and as a page, and each half page's width, in twips.
+    static constexpr double FormWidth = 9700, FormHeight = 6255, PageHeight = 7200, HalfPageWidth = 4850;
+
     void buildControls();
     DefinitionsGrid *makeGrid(const QString &name, double top);
     void bind();
