@@ -8,11 +8,9 @@
 #include "ui/Seams.h"
 #include "windows/definitions/DefinitionsGrid.h"
 
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLabel>
 
 namespace vorane {
@@ -125,7 +123,7 @@ bool frmDef::tellSurplus(bool closing)
 {
     if (!m_size)
         return false;
-    const QString rows = rowsText(m_model1->filledBeyond(m_size->rows), m_model2->filledBeyond(m_size->columns));
+    const QString rows = definitions::rowsText(m_model1->filledBeyond(m_size->rows), m_model2->filledBeyond(m_size->columns));
     if (rows.isEmpty() || rows == m_surplusTold)
         return false;
     m_surplusTold = rows;
@@ -168,12 +166,12 @@ void frmDef::followGrid(const QString &gridFile)
     endAction();
     askAboutChangedElsewhere(Leaving::Rebinding);
     if (keepsUnwrittenDefinitions()) {
-        QGuiApplication::clipboard()->setText(unwrittenForClipboard());
+        copyUnwrittenToClipboard();
         ui::dialogs().message(this,
                               QStringLiteral("Des définitions (%1) n'ont pas pu être enregistrées dans « %2 ».\n"
                                              "Leur texte a été copié dans le presse-papiers. "
                                              "La fenêtre « Définitions » montre maintenant celles de « %3 ».")
-                                  .arg(rowsText(m_model1->unwrittenLabels(), m_model2->unwrittenLabels()),
+                                  .arg(unwrittenRowsText(),
                                        QDir::toNativeSeparators(m_gridFile), QDir::toNativeSeparators(gridFile)),
                               ui::Attention, ui::Buttons::Ok);
     }

@@ -1,4 +1,4 @@
-// What the Définitions window says and asks when its file refuses definitions: one message per action, and the choices about what is left unwritten.
+// What the Définitions window tells and asks when its file refuses definitions: once per action, and what becomes of them.
 #include "windows/definitions/FrmDef.h"
 
 #include "core/definitions/DefinitionsModel.h"
@@ -14,6 +14,28 @@
 #include <algorithm>
 
 namespace vorane {
+
+namespace {
+
+// What is asked about refused definitions when the window's file was replaced or deleted
+// under it: %1 the file, %2 the rows, %3 what Non and Annuler do.
+QString lostFileQuestion(FileProblem lost)
+{
+    // Replaced: the file the window opened lives on unseen, and what it refused can only go
+    // to the file that now bears its name, if the user wants it there. Gone: nothing to
+    // write into, but the texts can still be taken away.
+    return lost == FileProblem::Replaced
+        ? QStringLiteral("« %1 » a été remplacé par un autre fichier depuis l'ouverture de la fenêtre : des définitions (%2) "
+                         "ne peuvent plus être enregistrées dans le fichier d'origine.\n"
+                         "Les écrire maintenant dans le fichier qui porte ce nom ?\n"
+                         "Oui : les y écrire. %3")
+        : QStringLiteral("« %1 » a été supprimé ou déplacé depuis l'ouverture de la fenêtre : des définitions (%2) "
+                         "ne peuvent pas y être enregistrées.\n"
+                         "Copier leur texte dans le presse-papiers ?\n"
+                         "Oui : les copier. %3");
+}
+
+} // namespace
 
 void frmDef::beginAction()
 {
@@ -76,20 +98,9 @@ bool frmDef::keepsUnwrittenDefinitions() const
     return !m_model1->unwrittenLabels().isEmpty() || !m_model2->unwrittenLabels().isEmpty();
 }
 
-QString frmDef::rowsText(const QStringList &horizontal, const QStringList &vertical)
-{
-    QStringList rows;
-    if (!horizontal.isEmpty())
-        rows << QStringLiteral("horizontales %1").arg(horizontal.join(QStringLiteral(", ")));
-    if (!vertical.isEmpty())
-        rows << QStringLiteral("verticales %1").arg(vertical.join(QStringLiteral(", ")));
-    return rows.join(QStringLiteral(" ; "));
-}
-
 QString frmDef::unwrittenText(const Status &why, Leaving leaving) const
 {
-    return ui::fileFailureText(QStringLiteral("Des définitions (%1) n'ont pas pu être enregistrées dans")
-                                   .arg(rowsText(m_model1->unwrittenLabels(), m_model2->unwrittenLabels())),
+    return ui::fileFailureText(QStringLiteral("Des définitions (%1) n'ont pas pu être enregistrées dans").arg(unwrittenRowsText()),
                                m_gridFile, why)
         + QStringLiteral("\nElles restent affichées et seront enregistrées dès que le fichier pourra l'être. ")
         + (leaving == Leaving::Quitting ? QStringLiteral("Quittez de nouveau le programme pour les abandonner.")
@@ -102,55 +113,8 @@ bool frmDef::mayLetGoOfUnwritten(Leaving leaving, const Status &why)
         return false;
     if (!keepsUnwrittenDefinitions())
         return true;
-    const QString rows = rowsText(m_model1->unwrittenLabels(), m_model2->unwrittenLabels());
-    const QString file = QDir::toNativeSeparators(m_gridFile);
-    // What Non and Annuler do: while the window stays, both keep the texts shown.
-    const QString choices = leaving == Leaving::Staying
-        ? QStringLiteral("Non ou Annuler : elles restent affichées sans être enregistrées.")
-        : leaving == Leaving::Closing ? QStringLiteral("Non : fermer la fenêtre en les abandonnant. Annuler : garder la fenêtre ouverte.")
-                                      : QStringLiteral("Non : quitter en les abandonnant. Annuler : garder la fenêtre ouverte.");
-    switch (fileNow()) {
-    case FileProblem::Replaced: {
-        // The file the window opened lives on unseen: what it refused can only go to the
-        // file that now bears its name, if the user wants it there.
-        const ui::Answer answer = ui::dialogs().message(
-            this,
-            QStringLiteral("« %1 » a été remplacé par un autre fichier depuis l'ouverture de la fenêtre : des définitions (%2) "
-                           "ne peuvent plus être enregistrées dans le fichier d'origine.\n"
-                           "Les écrire maintenant dans le fichier qui porte ce nom ?\n"
-                           "Oui : les y écrire. %3")
-                .arg(file, rows, choices),
-            ui::Attention, ui::Buttons::YesNoCancel);
-        if (answer == ui::Answer::Yes) {
-            if (leaving == Leaving::Staying) {
-                // Asked while the grid changes row: the tables are bound anew once it has.
-                QMetaObject::invokeMethod(this, [this] { if (!m_unloaded) writeIntoFileNow(); }, Qt::QueuedConnection);
-                return false;
-            }
-            writeIntoFileNow();
-            return !keepsUnwrittenDefinitions();
-        }
-        return answer == ui::Answer::No && leaving != Leaving::Staying;
-    }
-    case FileProblem::Gone: {
-        // Nothing to write into: the texts can still be taken away.
-        const ui::Answer answer = ui::dialogs().message(
-            this,
-            QStringLiteral("« %1 » a été supprimé ou déplacé depuis l'ouverture de la fenêtre : des définitions (%2) "
-                           "ne peuvent pas y être enregistrées.\n"
-                           "Copier leur texte dans le presse-papiers ?\n"
-                           "Oui : les copier. %3")
-                .arg(file, rows, choices),
-            ui::Attention, ui::Buttons::YesNoCancel);
-        if (answer == ui::Answer::Yes) {
-            QGuiApplication::clipboard()->setText(unwrittenForClipboard());
-            return leaving != Leaving::Staying;
-        }
-        return answer == ui::Answer::No && leaving != Leaving::Staying;
-    }
-    default:
-        break;
-    }
+    if (const FileProblem lost = fileNow(); lost == FileProblem::Replaced || lost == FileProblem::Gone)
+        return askAboutLostFile(lost, leaving);
     if (leaving == Leaving::Staying)
         return false;
     if (m_unwrittenTold)
@@ -161,9 +125,34 @@ bool frmDef::mayLetGoOfUnwritten(Leaving leaving, const Status &why)
     return false;
 }
 
+bool frmDef::askAboutLostFile(FileProblem lost, Leaving leaving)
+{
+    // What Non and Annuler do: while the window stays, both keep the texts shown.
+    const QString choices = leaving == Leaving::Staying
+        ? QStringLiteral("Non ou Annuler : elles restent affichées sans être enregistrées.")
+        : leaving == Leaving::Closing ? QStringLiteral("Non : fermer la fenêtre en les abandonnant. Annuler : garder la fenêtre ouverte.")
+                                      : QStringLiteral("Non : quitter en les abandonnant. Annuler : garder la fenêtre ouverte.");
+    const ui::Answer answer = ui::dialogs().message(
+        this, lostFileQuestion(lost).arg(QDir::toNativeSeparators(m_gridFile), unwrittenRowsText(), choices),
+        ui::Attention, ui::Buttons::YesNoCancel);
+    if (answer != ui::Answer::Yes)
+        return answer == ui::Answer::No && leaving != Leaving::Staying;
+    if (lost == FileProblem::Gone) {
+        copyUnwrittenToClipboard();
+        return leaving != Leaving::Staying;
+    }
+    if (leaving == Leaving::Staying) {
+        // Asked while the grid changes row: the tables are bound anew once it has.
+        QMetaObject::invokeMethod(this, [this] { if (!m_unloaded) writeIntoFileNow(); }, Qt::QueuedConnection);
+        return false;
+    }
+    writeIntoFileNow();
+    return !keepsUnwrittenDefinitions();
+}
+
 bool frmDef::askAboutChangedElsewhere(Leaving leaving)
 {
-    const QString rows = rowsText(m_model1->changedElsewhereLabels(), m_model2->changedElsewhereLabels());
+    const QString rows = definitions::rowsText(m_model1->changedElsewhereLabels(), m_model2->changedElsewhereLabels());
     if (rows.isEmpty())
         return true;
     // Kept aside by the user while the window stays: asked again when it is left.
@@ -220,18 +209,14 @@ void frmDef::writeIntoFileNow()
     endAction();
 }
 
-QString frmDef::unwrittenForClipboard() const
+QString frmDef::unwrittenRowsText() const
 {
-    QStringList lines;
-    for (auto [heading, model] : {std::pair{definitions::HorizontalHeading, m_model1}, std::pair{definitions::VerticalHeading, m_model2}}) {
-        const auto rows = model->unwrittenRows();
-        if (rows.isEmpty())
-            continue;
-        lines << heading.trimmed();
-        for (const auto &row : rows)
-            lines << row.label + QStringLiteral(" - ") + row.definition;
-    }
-    return lines.join(QLatin1Char('\n'));
+    return definitions::rowsText(m_model1->unwrittenLabels(), m_model2->unwrittenLabels());
+}
+
+void frmDef::copyUnwrittenToClipboard() const
+{
+    QGuiApplication::clipboard()->setText(definitions::clipboardText(m_model1->unwrittenRows(), m_model2->unwrittenRows()));
 }
 
 } // namespace vorane
