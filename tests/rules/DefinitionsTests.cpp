@@ -75,6 +75,10 @@ private slots:
     void leftOutOfPrint();
     void leftOutNotice_data();
     void leftOutNotice();
+    void rowsText_data();
+    void rowsText();
+    void clipboardText_data();
+    void clipboardText();
     void exportedLines_data();
     void exportedLines();
 };
@@ -264,6 +268,45 @@ void DefinitionsTests::leftOutNotice()
     QFETCH(QStringList, vertical);
     QFETCH(QString, notice);
     QCOMPARE(definitions::leftOutNotice(numbered(horizontal), numbered(vertical)), notice);
+}
+
+void DefinitionsTests::rowsText_data()
+{
+    QTest::addColumn<QStringList>("horizontal");
+    QTest::addColumn<QStringList>("vertical");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("both tables") << QStringList{"2", "5"} << QStringList{"C"} << QStringLiteral("horizontales 2, 5 ; verticales C");
+    QTest::newRow("rows only") << QStringList{"1"} << QStringList() << QStringLiteral("horizontales 1");
+    QTest::newRow("columns only") << QStringList() << QStringList{"A", "B"} << QStringLiteral("verticales A, B");
+    QTest::newRow("neither: empty") << QStringList() << QStringList() << QString();
+}
+
+void DefinitionsTests::rowsText()
+{
+    QFETCH(QStringList, horizontal);
+    QFETCH(QStringList, vertical);
+    QFETCH(QString, text);
+    QCOMPARE(definitions::rowsText(horizontal, vertical), text);
+}
+
+void DefinitionsTests::clipboardText_data()
+{
+    QTest::addColumn<QStringList>("horizontal"); // definitions of rows 1, 2, ...
+    QTest::addColumn<QStringList>("vertical");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("both tables, an empty definition kept")
+        << QStringList{"Fleuve", ""} << QStringList{"Note"}
+        << QStringLiteral("HORIZONTALEMENT:\n1 - Fleuve\n2 - \nVERTICALEMENT:\n1 - Note");
+    QTest::newRow("a table without rows has no heading") << QStringList() << QStringList{"Note"} << QStringLiteral("VERTICALEMENT:\n1 - Note");
+    QTest::newRow("no rows: empty") << QStringList() << QStringList() << QString();
+}
+
+void DefinitionsTests::clipboardText()
+{
+    QFETCH(QStringList, horizontal);
+    QFETCH(QStringList, vertical);
+    QFETCH(QString, text);
+    QCOMPARE(definitions::clipboardText(numbered(horizontal), numbered(vertical)), text);
 }
 
 void DefinitionsTests::exportedLines_data()

@@ -100,6 +100,29 @@ QString leftOutNotice(const QList<LabelledDefinition> &horizontal, const QList<L
         .arg(blocks.join(QStringLiteral(" ;\n")));
 }
 
+QString rowsText(const QStringList &horizontal, const QStringList &vertical)
+{
+    QStringList rows;
+    if (!horizontal.isEmpty())
+        rows << QStringLiteral("horizontales %1").arg(horizontal.join(QStringLiteral(", ")));
+    if (!vertical.isEmpty())
+        rows << QStringLiteral("verticales %1").arg(vertical.join(QStringLiteral(", ")));
+    return rows.join(QStringLiteral(" ; "));
+}
+
+QString clipboardText(const QList<LabelledDefinition> &horizontal, const QList<LabelledDefinition> &vertical)
+{
+    QStringList lines;
+    for (const auto &[heading, rows] : {std::pair(HorizontalHeading, &horizontal), std::pair(VerticalHeading, &vertical)}) {
+        if (rows->isEmpty())
+            continue;
+        lines << heading.trimmed();
+        for (const auto &row : *rows)
+            lines << row.label + QStringLiteral(" - ") + row.definition;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QList<PrintedLine> exportedLines(const QList<LabelledDefinition> &rows, const QString &heading, int count)
 {
     QList<PrintedLine> lines{{heading, 0}, {Indent, 0}};

@@ -64,6 +64,14 @@ LeftOut leftOutOfPrint(const QList<LabelledDefinition> &rows);
 // definitions the page will not carry, and why. Empty when it carries them all.
 QString leftOutNotice(const QList<LabelledDefinition> &horizontal, const QList<LabelledDefinition> &vertical);
 
+// The labels of rows of both tables as one phrase: "horizontales 2, 5 ; verticales C".
+// A table without any is left out; empty when neither has any.
+QString rowsText(const QStringList &horizontal, const QStringList &vertical);
+// Rows of both tables as plain text the author can take away: each table's heading
+// ("HORIZONTALEMENT:"), then a line "<N°> - <definition>" per row; a table without any is
+// left out. Lines end with a bare line feed.
+QString clipboardText(const QList<LabelledDefinition> &horizontal, const QList<LabelledDefinition> &vertical);
+
 // The lines of an exported block: the first `count` records (the grid's rows or columns,
 // at most 28), an empty definition as its number alone, so that none written after it is
 // lost; the heading and the wrapped rows' starts as in the printed block.

@@ -92,6 +92,9 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The window's size on screen and as a page, and each half page's width, in twips.
+    static constexpr double FormWidth = 9700, FormHeight = 6255, PageHeight = 7200, HalfPageWidth = 4850;
+
     void buildControls();
     DefinitionsGrid *makeGrid(const QString &name, double top);
     void bind();
@@ -115,17 +118,21 @@ private:
     void endAction();
     bool keepsUnwrittenDefinitions() const;
     enum class Leaving { Staying, Closing, Quitting, Rebinding };
-    static QString rowsText(const QStringList &horizontal, const QStringList &vertical);
+    // The labels of the definitions the file refused so far, as one phrase.
+    QString unwrittenRowsText() const;
     QString unwrittenText(const Status &why, Leaving leaving) const;
     // Refused definitions when the window closes, the program ends, or a write meets a
     // replaced file: what the user chooses about them. True when they may be let go.
     bool mayLetGoOfUnwritten(Leaving leaving, const Status &why);
+    // The window's file was replaced (`lost`) or deleted: Oui writes the refused definitions
+    // into the file now bearing its name, or copies them. True when they may be let go.
+    bool askAboutLostFile(FileProblem lost, Leaving leaving);
     // What keeps the window's file from being written now, judged from the file alone.
     FileProblem fileNow() const;
     // Binds both tables to the file now bearing the window's file name and writes there
     // what the old file refused.
     void writeIntoFileNow();
-    QString unwrittenForClipboard() const;
+    void copyUnwrittenToClipboard() const;
     // Definitions not written because another program changed the same rows in the file
     // meanwhile: the user says which version stays. False when the window's are kept
     // aside for now (Annuler), still pending.
