@@ -1,4 +1,4 @@
-// One grid being edited: its cells, the tool in hand, the selection trace, the changed flag and the history.
+// One grid being edited: its cells and size, the tool in hand, the selection trace, the changed flag and the history.
 //
 // The grid window is a view over a session: it turns presses, keys and list picks into
 // calls here and shows what comes back. Every change the user makes to the cells goes
@@ -11,6 +11,8 @@
 
 #include "core/editor/CellUndo.h"
 #include "core/editor/GridModel.h"
+#include "core/editor/Runs.h"
+#include "core/storage/GridFile.h"
 #include "core/words/GridSearch.h"
 
 #include <QPointF>
@@ -50,6 +52,16 @@ public:
 
     // Fills the cells from the stored records; the history starts afresh.
     void load(const QStringList &records);
+
+    // The used grid's size, as the grid file or the size dialog gives it; none while the
+    // size given is not a grid's. The cells beyond it belong to no run.
+    std::optional<GridSize> size() const { return m_size; }
+    void setSize(std::optional<GridSize> size) { m_size = size; }
+    // The used grid's rows and columns, 0 while it has no size.
+    int rows() const { return m_size ? m_size->rows : 0; }
+    int columns() const { return m_size ? m_size->columns : 0; }
+    // The cells as they stand within the used grid: what its runs are read from.
+    runs::Board board() const { return runs::Board::of(m_grid, rows(), columns()); }
 
     // The tool in hand.
     ToolState &tools() { return m_tools; }
@@ -124,6 +136,7 @@ private:
     void cellsChanged(const cellundo::Step &step);
 
     GridModel m_grid;
+    std::optional<GridSize> m_size;
     ToolState m_tools;
     gridsearch::RunState m_run;
     std::optional<QPointF> m_traceFrom;

@@ -384,14 +384,15 @@ void frmVorane::setSizeLabels(const QString &rows, const QString &columns)
 {
     Label1->setText(rows);
     Label2->setText(columns);
-    m_size = gridfile::parseSize(rows, columns);
+    m_session.setSize(gridfile::parseSize(rows, columns));
 }
 
 std::optional<GridDocument> frmVorane::document() const
 {
-    if (!m_grid.CellsLoaded() || !m_size)
+    const std::optional<GridSize> size = m_session.size();
+    if (!m_grid.CellsLoaded() || !size)
         return std::nullopt;
-    return GridDocument::fromModel(m_grid, *m_size);
+    return GridDocument::fromModel(m_grid, *size);
 }
 
 void frmVorane::cellLoadStep()
@@ -413,9 +414,10 @@ void frmVorane::cellLoadStep()
 void frmVorane::layoutStep()
 {
     Timer1->setInterval(0);
-    // The program-wide size is the grid's; 0 while the grid has no valid size.
-    const int rows = m_size ? m_size->rows : 0;
-    const int columns = m_size ? m_size->columns : 0;
+    // The program-wide size, as the definitions window reads it, is the session's; 0 while
+    // the grid has no valid size.
+    const int rows = m_session.rows();
+    const int columns = m_session.columns();
     globals().RowCount = float(rows);
     globals().ColumnCount = float(columns);
 

@@ -235,7 +235,6 @@ private:
     // Short names for the session's cells and run, as the search and saving read them.
     GridModel &m_grid = m_session.grid();
     gridsearch::RunState &m_run = m_session.run();
-    std::optional<GridSize> m_size; // as the file or the size dialog gives it; the labels show it
     ui::WindowCommands *m_commands = nullptr;
     GridFilling *m_filling = nullptr;
     GridOwnWords *m_ownWords = nullptr;

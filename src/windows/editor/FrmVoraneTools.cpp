@@ -196,7 +196,7 @@ void frmVorane::pressCell(int index)
 
 void frmVorane::arrowKey(int index, int key)
 {
-    const int rows = static_cast<int>(globals().RowCount);
+    const int rows = m_session.rows();
     int target = 0;
     if (key == Qt::Key_Up && index > 25)
         target = index - 25;
