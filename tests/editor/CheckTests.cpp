@@ -167,7 +167,7 @@ void CheckTests::marksAreNeverPrintedNorSaved()
     frmVorane *window = open({{1, "X"}, {2, "Q"}, {3, "Z"}, {4, "1"}});
     QCOMPARE(window->Text2[1]->fault(), Fault::Impasse);
     // Marks are no change of the grid.
-    QCOMPARE(window->Modified, 0);
+    QCOMPARE(window->Modified(), 0);
     QCOMPARE(window->session().stepCount(), 0);
     window->Image9->click();
     QCOMPARE(m_fixture.storedCell(1), QStringLiteral("X"));

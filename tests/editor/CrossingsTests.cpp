@@ -183,7 +183,7 @@ void CrossingsTests::runUnderTheCursor()
     QCOMPARE(window->selection().SelectedCells, cells);
     QCOMPARE(window->resultList()->words(), words);
     QCOMPARE(window->Label6->text(), QStringLiteral("Sélectionnez un mot dans la liste."));
-    QCOMPARE(window->SelectionState, 0);
+    QCOMPARE(window->SelectionState(), 0);
     // The run a word can go into shows grey, as a traced run; a refused one shows nothing.
     for (int i = 1; i <= cellindex::Count; ++i)
         QCOMPARE(window->grid().cell(i).isMarked(), cells.contains(QString::number(i)));
@@ -252,11 +252,11 @@ void CrossingsTests::undoAndRedoEachChange()
     QVERIFY(window->grid().cell(12).isBlack());
 
     window->Image9->click();
-    QCOMPARE(window->Modified, 0);
+    QCOMPARE(window->Modified(), 0);
     // From the focus button: one undo takes every word tried away.
     ctrl(window->cmdFocus, Qt::Key_Z);
     QCOMPARE(runCells(window, {26, 27, 28}), QStringLiteral("A__"));
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     QCOMPARE(m_fixture.storedCell(27), QStringLiteral("I")); // the file keeps what was saved
     // From a cell: the cell's own text editing does not take the key.
     ctrl(window->Text2[10], Qt::Key_Z);
@@ -274,13 +274,13 @@ void CrossingsTests::undoAndRedoEachChange()
     QCOMPARE(runCells(window, {10, 11, 53}), QStringLiteral("VOE"));
     QVERIFY(window->grid().cell(12).isBlack());
     window->Image9->click();
-    QCOMPARE(window->Modified, 0);
+    QCOMPARE(window->Modified(), 0);
     QCOMPARE(m_fixture.storedCell(10), QStringLiteral("V"));
     QCOMPARE(m_fixture.storedCell(12), QStringLiteral("1"));
     QCOMPARE(m_fixture.storedCell(53), QStringLiteral("E"));
     QCOMPARE(m_fixture.storedCell(27), QString());
     ctrl(window->cmdFocus, Qt::Key_Y);
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     QCOMPARE(m_fixture.storedCell(53), QStringLiteral("E"));
     QCOMPARE(window->grid().text(53), QString());
 }

@@ -105,7 +105,7 @@ void SearchTests::markedCellsAreReadInCellOrder()
     QCOMPARE(window->resultList()->words(), words);
     QCOMPARE(window->Label10->text(), countCaption(words.size()));
     QCOMPARE(window->Label6->text(), QStringLiteral("Sélectionnez un mot dans la liste."));
-    QCOMPARE(window->SelectionState, 0);
+    QCOMPARE(window->SelectionState(), 0);
     QCOMPARE(window->Image3->borderStyle(), 0);
     QVERIFY(!anyMarked(window));
     QCOMPARE(window->focusWidget(), window->cmdFocus);
@@ -122,7 +122,7 @@ void SearchTests::traceMarksOnlyWhileTracing()
 
     // Tracing: a move with or without a button marks the cell under the pointer.
     m_fixture.press(window, 1);
-    QCOMPARE(window->SelectionState, 2);
+    QCOMPARE(window->SelectionState(), 2);
     m_fixture.dragOver(window, 1, 30);
     QTest::mouseMove(window->Text2[4]);
     QCOMPARE(window->grid().backColour(30), colours::SelectedColour);
@@ -206,7 +206,7 @@ void SearchTests::refusedAndOverlongRuns()
     QCOMPARE(window->List3->model()->rowCount(), selectedCells);
     QVERIFY(!anyMarked(window));
     QCOMPARE(window->grid().records(), letters);
-    QCOMPARE(window->SelectionState, 0);
+    QCOMPARE(window->SelectionState(), 0);
     QCOMPARE(window->focusWidget(), window->cmdFocus);
 }
 
@@ -254,13 +254,13 @@ void SearchTests::clickedWordIsPlaced()
 {
     frmVorane *window = m_fixture.openGrid(7, 7, {{1, QStringLiteral("A")}});
     m_fixture.traceRun(window, {3, 2, 1});
-    window->Modified = 0;
+    window->session().setModified(false);
     test::clickWord(window, 1);
     QCOMPARE(window->Text2[1]->text(), QStringLiteral("A"));
     QCOMPARE(window->Text2[2]->text(), QStringLiteral("X"));
     QCOMPARE(window->Text2[3]->text(), QStringLiteral("E"));
     // A placed word is a change of the grid.
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     QCOMPARE(window->selection().CollectingCells, 0);
 
     // Another word overwrites the same cells.

@@ -63,8 +63,7 @@ public:
     // The cells as they stand within the used grid: what its runs are read from.
     runs::Board board() const { return runs::Board::of(m_grid, rows(), columns()); }
 
-    // The tool in hand.
-    ToolState &tools() { return m_tools; }
+    // The tool in hand, as the window shows it; only the calls below change it.
     const ToolState &tools() const { return m_tools; }
     // Takes a tool: its flags replace the others', the marks go. Taking the selection
     // forgets the last pattern; true when its help is to be shown (the first two times).
@@ -112,13 +111,14 @@ public:
     void clearHistory();
 
     // Whether the grid differs from what was last saved or read: 1 or 0, as the window
-    // keeps it. Writes through modifiedFlag() are the owner's own and are not reported.
+    // keeps it. The changes above set it; the owner sets it for what only it sees (a press
+    // or a click on a cell sets it, whatever the tool, even when no cell changes) and
+    // clears it when the grid is saved or closed. Every change of it is reported.
     int modified() const { return m_modified; }
     void setModified(bool modified);
-    int &modifiedFlag() { return m_modified; }
 
-    // What the owner is told: a cell to show again, the changed flag set or cleared by
-    // the session, the history's undo or redo becoming possible or not.
+    // What the owner is told: a cell to show again, the changed flag set or cleared, the
+    // history's undo or redo becoming possible or not.
     std::function<void(int index)> onCellChanged;
     // Once a change of the grid is done (a step taken, undone or redone, the cells loaded):
     // the cells whose text or kind it changed, so that what is read from them can follow.

@@ -123,6 +123,8 @@ frmVorane::frmVorane()
         m_checking->cellsChanged(cells);
         followList();
     };
+    // Nothing on screen shows the changed flag; whoever reads it hears it change.
+    m_session.onModifiedChanged = [this] { emit modifiedChanged(); };
 
     // Coming back from another window of the program counts as an activation; coming
     // back from another application, or from a message box, does not.

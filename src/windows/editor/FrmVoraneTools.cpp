@@ -184,11 +184,11 @@ void frmVorane::pressCell(int index)
     // With the selection armed, the trace starts where the run was pressed.
     m_session.startTrace(Text2[index]->mapToGlobal(QPointF(Text2[index]->rect().center())));
     m_session.setModified(true);
-    if (EraseMode == 1) {
+    if (EraseMode() == 1) {
         m_session.erase(index);
         cmdFocus->setFocus();
     }
-    if (BlackMode == 1) {
+    if (BlackMode() == 1) {
         m_session.paintBlack(index);
         cmdFocus->setFocus();
     }
