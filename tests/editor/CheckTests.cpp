@@ -261,7 +261,7 @@ void CheckTests::reportFollowsTheGridAndMarksARun()
     emit report->lstRuns->itemClicked(impasse);
     for (int i : {51, 76, 101, 126, 151})
         QCOMPARE(window->grid().backColour(i), colours::SelectedColour);
-    QCOMPARE(window->selection().SelectedCells, (QStringList{"51", "76", "101", "126", "151"}));
+    QCOMPARE(window->selection().SelectedCells, (std::vector<int>{51, 76, 101, 126, 151}));
     QCOMPARE(window->selection().SelectionPattern, QStringLiteral("_Q___"));
     QCOMPARE(window->Label10->text(), QStringLiteral("0 mot"));
     // A heading is no run.

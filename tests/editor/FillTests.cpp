@@ -238,7 +238,7 @@ void FillTests::markedRunAndWhatItDecides()
     QApplication::setActiveWindow(window);
     window->Text2[1]->setFocus();
     QTest::keyClick(window->Text2[1], Qt::Key_F2);
-    QCOMPARE(window->selection().SelectedCells.size(), 5);
+    QCOMPARE(window->selection().SelectedCells.size(), size_t(5));
     QTest::keyClick(window->Text2[1], Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(ended.wait(20000));
     QCOMPARE(ended.first().first().value<fill::Result>(), fill::Result::Filled);

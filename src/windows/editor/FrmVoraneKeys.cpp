@@ -98,7 +98,7 @@ void frmVorane::searchRunThrough(int index, runs::Direction direction)
     // A run that reached the search stays grey, as a traced run is while it is swept,
     // until a word can no longer be placed into it; the keys stay with the grid, so
     // that the other direction is one key away.
-    if (!m_session.run().SelectedCells.isEmpty())
+    if (!m_session.run().SelectedCells.empty())
         m_session.showKeyRun(cells);
     Text2[index]->setFocus();
 }

@@ -51,7 +51,11 @@ void frmVorane::traceAt(int index, QPointF globalPosition)
 
 void frmVorane::showSelectedCells()
 {
-    m_selectedCells->setWords(m_run.SelectedCells);
+    // The hidden list shows the cells as decimal texts.
+    QStringList texts;
+    for (const int index : m_run.SelectedCells)
+        texts << QString::number(index);
+    m_selectedCells->setWords(texts);
 }
 
 void frmVorane::completeRun()

@@ -147,8 +147,7 @@ std::vector<int> GridFilling::markedCells() const
     const int rows = m_session.rows();
     const int columns = m_session.columns();
     std::vector<int> cells;
-    for (const QString &text : m_session.run().SelectedCells) {
-        const int index = text.toInt();
+    for (const int index : m_session.run().SelectedCells) {
         if (!cellindex::valid(index))
             continue;
         const int r = cellindex::rowOf(index), c = cellindex::columnOf(index);
