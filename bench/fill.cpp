@@ -23,7 +23,6 @@
 #include "QuietDialogs.h"
 
 #include "core/editor/EditSession.h"
-#include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/WordScores.h"
 #include "core/words/Filler.h"
@@ -461,8 +460,7 @@ Stall windowStall(const fill::Grid &grid, const std::shared_ptr<const Dictionary
             records[cellindex::of(r + 1, c + 1) - 1] = ch == '#' ? QStringLiteral("1") : ch == '.' ? QString() : QString(QChar::fromLatin1(ch));
         }
     session.load(records);
-    globals().RowCount = float(grid.rows);
-    globals().ColumnCount = float(grid.columns);
+    session.setSize(GridSize{grid.rows, grid.columns});
     ui::WindowCommands commands(&window);
     GridFilling filling(&window, session, commands, [dictionary](auto use) { use(dictionary); });
     filling.timeLimit = std::chrono::seconds(limit);

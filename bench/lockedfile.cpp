@@ -176,12 +176,12 @@ int main(int argc, char **argv)
         QTest::qWait(Connection::LockRunOutMemoryMs + 100);
         const double after = timed([&] { grid->Image9->click(); });
         std::printf("| grid save under the lock, after: the grid window's save (run %d, grid still modified: %s) | %.1f ms |\n", run,
-                    grid->Modified == 1 ? "yes" : "no", after);
+                    grid->Modified() == 1 ? "yes" : "no", after);
     }
     other.closeWriteChannel();
     other.waitForFinished(5000);
     const double again = timed([&] { grid->Image9->click(); });
-    std::printf("| grid save once the lock is gone (grid still modified: %s) | %.1f ms |\n", grid->Modified == 1 ? "yes" : "no", again);
+    std::printf("| grid save once the lock is gone (grid still modified: %s) | %.1f ms |\n", grid->Modified() == 1 ? "yes" : "no", again);
     grid->discard();
     ui::unload<frmDef>();
     return 0;

@@ -273,7 +273,7 @@ void EndToEndTests::editGrid()
     clickRow(grid->List1, 1);
     for (int k = 0; k < 3; ++k)
         QCOMPARE(grid->grid().text(first + k), QString(m_placedWord[k]));
-    QCOMPARE(grid->Modified, 1);
+    QCOMPARE(grid->Modified(), 1);
 }
 
 void EndToEndTests::writeDefinitions()
@@ -322,7 +322,7 @@ void EndToEndTests::saveAndQuit()
 {
     frmVorane *grid = ui::loaded<frmVorane>();
     click(grid->Image9);
-    QCOMPARE(grid->Modified, 0);
+    QCOMPARE(grid->Modified(), 0);
     click(grid->Image10);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!ui::loaded<frmVorane>());
@@ -419,7 +419,7 @@ void EndToEndTests::everyButtonPressesACellAsTheLeft()
     const int cell = cellindex::of(4, 4);
     typeInto(grid, cell, QStringLiteral("a"));
     QCOMPARE(grid->grid().text(cell), QStringLiteral("A"));
-    grid->Modified = 0;
+    grid->session().setModified(false);
     // Something in the X selection that a middle button would paste.
     QGuiApplication::clipboard()->setText(QStringLiteral("ZUT"), QClipboard::Selection);
 
@@ -428,7 +428,7 @@ void EndToEndTests::everyButtonPressesACellAsTheLeft()
     QCOMPARE(grid->grid().text(cell), text);
     QCOMPARE(grid->grid().cell(cell).isBlack(), black);
     QCOMPARE(grid->Text2[cell]->text(), text);
-    QCOMPARE(grid->Modified, 1);
+    QCOMPARE(grid->Modified(), 1);
     // With the pencil the pressed cell takes what is typed.
     QCOMPARE(grid->focusWidget() == grid->Text2[cell], tool == 1);
 

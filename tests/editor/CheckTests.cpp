@@ -167,7 +167,7 @@ void CheckTests::marksAreNeverPrintedNorSaved()
     frmVorane *window = open({{1, "X"}, {2, "Q"}, {3, "Z"}, {4, "1"}});
     QCOMPARE(window->Text2[1]->fault(), Fault::Impasse);
     // Marks are no change of the grid.
-    QCOMPARE(window->Modified, 0);
+    QCOMPARE(window->Modified(), 0);
     QCOMPARE(window->session().stepCount(), 0);
     window->Image9->click();
     QCOMPARE(m_fixture.storedCell(1), QStringLiteral("X"));
@@ -261,7 +261,7 @@ void CheckTests::reportFollowsTheGridAndMarksARun()
     emit report->lstRuns->itemClicked(impasse);
     for (int i : {51, 76, 101, 126, 151})
         QCOMPARE(window->grid().backColour(i), colours::SelectedColour);
-    QCOMPARE(window->selection().SelectedCells, (QStringList{"51", "76", "101", "126", "151"}));
+    QCOMPARE(window->selection().SelectedCells, (std::vector<int>{51, 76, 101, 126, 151}));
     QCOMPARE(window->selection().SelectionPattern, QStringLiteral("_Q___"));
     QCOMPARE(window->Label10->text(), QStringLiteral("0 mot"));
     // A heading is no run.

@@ -139,24 +139,24 @@ void CrossingsTests::runUnderTheCursor_data()
     QTest::addColumn<Records>("records");
     QTest::addColumn<int>("cell");
     QTest::addColumn<int>("key");
-    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QList<int>>("cells");
     QTest::addColumn<QStringList>("words");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("title");
     const QMap<int, QString> crossing = crossingGrid();
-    QTest::newRow("F2: the run across") << 7 << 7 << crossing << 27 << int(Qt::Key_F2) << QStringList{"26", "27", "28"}
+    QTest::newRow("F2: the run across") << 7 << 7 << crossing << 27 << int(Qt::Key_F2) << QList<int>{26, 27, 28}
                                         << QStringList{"ABC", "aXe", "AIL"} << "" << "";
-    QTest::newRow("F3: the run down") << 7 << 7 << crossing << 27 << int(Qt::Key_F3) << QStringList{"2", "27", "52"}
+    QTest::newRow("F3: the run down") << 7 << 7 << crossing << 27 << int(Qt::Key_F3) << QList<int>{2, 27, 52}
                                       << QStringList{"AIL"} << "" << "";
-    QTest::newRow("two cells") << 7 << 7 << crossing << 53 << int(Qt::Key_F3) << QStringList{} << QStringList{}
+    QTest::newRow("two cells") << 7 << 7 << crossing << 53 << int(Qt::Key_F3) << QList<int>{} << QStringList{}
                                << gridsearch::TooShort << ui::Attention;
-    QTest::newRow("a black square") << 7 << 7 << crossing << 29 << int(Qt::Key_F2) << QStringList{} << QStringList{}
+    QTest::newRow("a black square") << 7 << 7 << crossing << 29 << int(Qt::Key_F2) << QList<int>{} << QStringList{}
                                     << gridsearch::NeedsLetter << ui::Attention;
     QTest::newRow("25 cells") << 7 << 25 << QMap<int, QString>{{151, "A"}} << 160 << int(Qt::Key_F2)
-                              << QStringList{"151", "152", "153", "154", "155", "156", "157", "158", "159", "160", "161", "162", "163",
-                                             "164", "165", "166", "167", "168", "169", "170", "171", "172", "173", "174", "175"}
+                              << QList<int>{151, 152, 153, 154, 155, 156, 157, 158, 159, 160, 161, 162, 163,
+                                            164, 165, 166, 167, 168, 169, 170, 171, 172, 173, 174, 175}
                               << QStringList{} << gridsearch::OverTwenty << ui::Remarque;
-    QTest::newRow("28 cells") << 28 << 7 << QMap<int, QString>{{7, "A"}} << 682 << int(Qt::Key_F3) << QStringList{}
+    QTest::newRow("28 cells") << 28 << 7 << QMap<int, QString>{{7, "A"}} << 682 << int(Qt::Key_F3) << QList<int>{}
                               << QStringList{} << gridsearch::TooLong << ui::Attention;
 }
 
@@ -167,7 +167,7 @@ void CrossingsTests::runUnderTheCursor()
     QFETCH(Records, records);
     QFETCH(int, cell);
     QFETCH(int, key);
-    QFETCH(QStringList, cells);
+    QFETCH(QList<int>, cells);
     QFETCH(QStringList, words);
     QFETCH(QString, message);
     QFETCH(QString, title);
@@ -180,13 +180,13 @@ void CrossingsTests::runUnderTheCursor()
         QCOMPARE(m_fixture.dialogs->shown[0].text, message);
         QCOMPARE(m_fixture.dialogs->shown[0].title, title);
     }
-    QCOMPARE(window->selection().SelectedCells, cells);
+    QCOMPARE(window->selection().SelectedCells, std::vector<int>(cells.begin(), cells.end()));
     QCOMPARE(window->resultList()->words(), words);
     QCOMPARE(window->Label6->text(), QStringLiteral("Sélectionnez un mot dans la liste."));
-    QCOMPARE(window->SelectionState, 0);
+    QCOMPARE(window->SelectionState(), 0);
     // The run a word can go into shows grey, as a traced run; a refused one shows nothing.
     for (int i = 1; i <= cellindex::Count; ++i)
-        QCOMPARE(window->grid().cell(i).isMarked(), cells.contains(QString::number(i)));
+        QCOMPARE(window->grid().cell(i).isMarked(), cells.contains(i));
     // The keys stay with the grid.
     QCOMPARE(window->focusWidget(), window->Text2[cell]);
     QCOMPARE(window->session().stepCount(), 0);
@@ -199,7 +199,7 @@ void CrossingsTests::runUnderTheCursorPlacesAWord()
     // F3 right after F2 searches the other direction, and the marks follow.
     QTest::keyClick(window->Text2[27], Qt::Key_F2);
     QTest::keyClick(window->focusWidget(), Qt::Key_F3);
-    QCOMPARE(window->selection().SelectedCells, (QStringList{"2", "27", "52"}));
+    QCOMPARE(window->selection().SelectedCells, (std::vector<int>{2, 27, 52}));
     QVERIFY(window->grid().cell(52).isMarked());
     QVERIFY(!window->grid().cell(26).isMarked());
     QTest::keyClick(window->focusWidget(), Qt::Key_F2);
@@ -252,11 +252,11 @@ void CrossingsTests::undoAndRedoEachChange()
     QVERIFY(window->grid().cell(12).isBlack());
 
     window->Image9->click();
-    QCOMPARE(window->Modified, 0);
+    QCOMPARE(window->Modified(), 0);
     // From the focus button: one undo takes every word tried away.
     ctrl(window->cmdFocus, Qt::Key_Z);
     QCOMPARE(runCells(window, {26, 27, 28}), QStringLiteral("A__"));
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     QCOMPARE(m_fixture.storedCell(27), QStringLiteral("I")); // the file keeps what was saved
     // From a cell: the cell's own text editing does not take the key.
     ctrl(window->Text2[10], Qt::Key_Z);
@@ -274,13 +274,13 @@ void CrossingsTests::undoAndRedoEachChange()
     QCOMPARE(runCells(window, {10, 11, 53}), QStringLiteral("VOE"));
     QVERIFY(window->grid().cell(12).isBlack());
     window->Image9->click();
-    QCOMPARE(window->Modified, 0);
+    QCOMPARE(window->Modified(), 0);
     QCOMPARE(m_fixture.storedCell(10), QStringLiteral("V"));
     QCOMPARE(m_fixture.storedCell(12), QStringLiteral("1"));
     QCOMPARE(m_fixture.storedCell(53), QStringLiteral("E"));
     QCOMPARE(m_fixture.storedCell(27), QString());
     ctrl(window->cmdFocus, Qt::Key_Y);
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     QCOMPARE(m_fixture.storedCell(53), QStringLiteral("E"));
     QCOMPARE(window->grid().text(53), QString());
 }

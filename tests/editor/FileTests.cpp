@@ -140,8 +140,12 @@ void FileTests::saveAndReopen()
     // A cell still grey from a selection is saved with its text.
     window->grid().setText(3, QStringLiteral("R"));
     window->grid().mark(3);
+    QCOMPARE(window->Modified(), 1);
+    QSignalSpy heard(window, &frmVorane::modifiedChanged);
     window->Image9->click();
-    QCOMPARE(window->Modified, 0);
+    QCOMPARE(window->Modified(), 0);
+    // Saving clears the flag through the session, and whoever reads it hears it.
+    QCOMPARE(heard.count(), 1);
     QVERIFY(m_fixture.dialogs->shown.isEmpty());
 
     QCOMPARE(m_fixture.storedCell(1), QStringLiteral("V"));
@@ -204,8 +208,11 @@ void FileTests::closeQuestion()
     m_fixture.press(window, 1);
     window->Text2[1]->setText(QStringLiteral("m"));
     m_fixture.dialogs->answers = {answer};
+    QSignalSpy heard(window, &frmVorane::modifiedChanged);
 
     requestClose(window, trigger);
+    // Closing clears the flag through the session; staying open leaves it set.
+    QCOMPARE(heard.count(), stays ? 0 : 1);
     QCOMPARE(m_fixture.dialogs->shown.size(), 1);
     QCOMPARE(m_fixture.dialogs->shown[0].text, QStringLiteral("Enregistrer avant de fermer ?"));
     QCOMPARE(m_fixture.dialogs->shown[0].title, QStringLiteral("ATTENTION"));
@@ -215,7 +222,7 @@ void FileTests::closeQuestion()
     QCOMPARE(ui::loaded<frmMenu>() != nullptr, !stays);
     if (stays) {
         QVERIFY(window->isVisible());
-        QCOMPARE(window->Modified, 1);
+        QCOMPARE(window->Modified(), 1);
     }
 }
 
@@ -244,7 +251,7 @@ void FileTests::typingCountsAsAChange()
     QTest::keyClick(window->cmdFocus, Qt::Key_Tab);
     QCOMPARE(window->focusWidget(), window->Text2[1]);
     QTest::keyClicks(window->Text2[1], QStringLiteral("z"));
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     m_fixture.dialogs->answers = {ui::Answer::Yes};
     window->Image10->click();
     QCOMPARE(m_fixture.dialogs->shown.size(), 1);
@@ -301,7 +308,7 @@ void FileTests::failedSaveSaysSoAndKeepsTheGrid()
     QVERIFY2(m_fixture.dialogs->shown[0].text.endsWith(QLatin1Char('\n') + fileproblems::reasonText(reason) + retry), qPrintable(m_fixture.dialogs->shown[0].text));
     if (reason == FileProblem::InUse)
         QCOMPARE(window->Data2->connection()->busyTimeout(), Connection::WindowLockWaitMs);
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     if (fault == QLatin1String("readonly") || fault == QLatin1String("refused")) {
         // One transaction: not even the records before the failing one changed.
         QCOMPARE(m_fixture.storedCell(1), QString());
@@ -316,12 +323,12 @@ void FileTests::failedSaveSaysSoAndKeepsTheGrid()
     QCOMPARE(m_fixture.dialogs->shown[1].title, QStringLiteral("ERREUR"));
     QVERIFY(ui::loaded<frmVorane>());
     QVERIFY(!ui::loaded<frmMenu>());
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     // And so does the close box.
     m_fixture.dialogs->answers = {ui::Answer::Yes};
     requestClose(window, Trigger::CloseBox);
     QVERIFY(ui::loaded<frmVorane>());
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     if (holder.isValid()) {
         QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
         holder.close();
@@ -331,7 +338,7 @@ void FileTests::failedSaveSaysSoAndKeepsTheGrid()
         m_fixture.dialogs->shown.clear();
         window->Image9->click();
         QVERIFY(m_fixture.dialogs->shown.isEmpty());
-        QCOMPARE(window->Modified, 0);
+        QCOMPARE(window->Modified(), 0);
         QCOMPARE(m_fixture.storedCell(1), QStringLiteral("A"));
         QCOMPARE(m_fixture.storedCell(600), QString());
     }
@@ -396,7 +403,7 @@ void FileTests::printToPdfThenRestore()
 
         // Paper style, window hidden until the restore.
         QVERIFY(!window->isVisible());
-        QCOMPARE(window->EraseMode + window->BlackMode + window->SelectionState, 0);
+        QCOMPARE(window->EraseMode() + window->BlackMode() + window->SelectionState(), 0);
         QCOMPARE(window->Image2->borderStyle(), round == 1 ? 1 : 0);
         QCOMPARE(window->Text2[1]->font().pointSizeF(), 7.0);
         QVERIFY(!window->Text2[1]->font().bold());
@@ -444,7 +451,7 @@ void FileTests::failedOrCancelledPrintRestoresAtOnce()
     QCOMPARE(m_fixture.dialogs->printerDialogs, 1);
     QVERIFY(m_fixture.dialogs->shown.isEmpty());
     QCOMPARE(window->Timer4->interval(), 1);
-    QCOMPARE(window->BlackMode, 0);
+    QCOMPARE(window->BlackMode(), 0);
     QVERIFY(window->isVisible());
     ui::OneShot::advance(1);
     QVERIFY(window->isVisible());
@@ -552,13 +559,13 @@ void FileTests::printEndsATraceUnderWay()
     QTest::mousePress(window->Text2[1], Qt::LeftButton);
     m_fixture.dragOver(window, 1, 2);
     m_fixture.dragOver(window, 1, 3);
-    QCOMPARE(window->SelectionState, 2);
+    QCOMPARE(window->SelectionState(), 2);
     QVERIFY(window->grid().cell(3).isMarked());
 
     m_fixture.dialogs->printToPdf = m_fixture.dir->filePath(QStringLiteral("trace.pdf"));
     window->Image8->click();
     // The trace ends with the print, and its grey neither reaches the paper nor stays.
-    QCOMPARE(window->SelectionState, 0);
+    QCOMPARE(window->SelectionState(), 0);
     for (int i : {1, 2, 3}) {
         QVERIFY(!window->grid().cell(i).isMarked());
         QVERIFY(window->Text2[i]->backColour() != colours::SelectedColour);
@@ -618,7 +625,7 @@ void FileTests::gridOpenInAnotherVorane()
     QCOMPARE(m_fixture.dialogs->shown.size(), 2);
     QCOMPARE(m_fixture.dialogs->shown[1].title, QStringLiteral("ERREUR"));
     QVERIFY(m_fixture.dialogs->shown[1].text.contains(QStringLiteral("lecture seule")));
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     // Every connection this program opens to the grid reads only: the definitions' too.
     {
         Connection definitions;
@@ -726,7 +733,7 @@ void FileTests::saveOverCellsSavedElsewhere()
     }
     QCOMPARE(m_fixture.storedCell(2), written ? QStringLiteral("B") : QString());
     QCOMPARE(m_fixture.storedCell(3), cellsSavedElsewhere && !written ? QStringLiteral("Z") : QString());
-    QCOMPARE(window->Modified, written ? 0 : 1);
+    QCOMPARE(window->Modified(), written ? 0 : 1);
     // The next save asks again only if the file still holds cells this window has not seen.
     window->Image9->click();
     QCOMPARE(m_fixture.dialogs->shown.size(), written || !cellsSavedElsewhere ? (cellsSavedElsewhere ? 1 : 0) : 2);
@@ -745,7 +752,7 @@ void FileTests::closeKeepsTheWindowWhenCellsSavedElsewhereAreKept()
     QCOMPARE(m_fixture.dialogs->shown.size(), 2);
     QVERIFY(m_fixture.dialogs->shown[1].text.contains(QStringLiteral("autre programme")));
     QCOMPARE(ui::loaded<frmVorane>(), window);
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     QCOMPARE(m_fixture.storedCell(2), QString());
     QCOMPARE(m_fixture.storedCell(3), QStringLiteral("Z"));
 }

@@ -100,7 +100,7 @@ void FillTests::ctrlRFillsAsOneStep()
     QCOMPARE(row(window, 1, 7), QStringLiteral("CARTE##"));
     QCOMPARE(column(window, 1, 7), QStringLiteral("CAPE###"));
     QCOMPARE(window->Text2[cellindex::of(3, 1)]->text(), QStringLiteral("P"));
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     QVERIFY(m_fixture.dialogs->shown.isEmpty());
     QVERIFY(!window->filling()->progressWindow()->isVisible());
 
@@ -142,7 +142,7 @@ void FillTests::noFillIsToldAndChangesNothing()
     QCOMPARE(m_fixture.dialogs->shown.first().text, message);
     QCOMPARE(row(window, 1, columns), before);
     QCOMPARE(window->session().stepCount(), 0);
-    QCOMPARE(window->Modified, 0);
+    QCOMPARE(window->Modified(), 0);
 }
 
 // Nothing to fill: the reason is said once, and nothing starts.
@@ -238,7 +238,7 @@ void FillTests::markedRunAndWhatItDecides()
     QApplication::setActiveWindow(window);
     window->Text2[1]->setFocus();
     QTest::keyClick(window->Text2[1], Qt::Key_F2);
-    QCOMPARE(window->selection().SelectedCells.size(), 5);
+    QCOMPARE(window->selection().SelectedCells.size(), size_t(5));
     QTest::keyClick(window->Text2[1], Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(ended.wait(20000));
     QCOMPARE(ended.first().first().value<fill::Result>(), fill::Result::Filled);

@@ -26,12 +26,9 @@ QList<int> range(int first, int last)
     return cells;
 }
 
-QStringList texts(const QList<int> &cells)
+std::vector<int> indexes(const QList<int> &cells)
 {
-    QStringList out;
-    for (int i : cells)
-        out << QString::number(i);
-    return out;
+    return std::vector<int>(cells.begin(), cells.end());
 }
 
 bool anyMarked(frmVorane *window)
@@ -77,14 +74,14 @@ void SearchTests::markedCellsAreReadInCellOrder_data()
     QTest::addColumn<QList<int>>("sweep");
     QTest::addColumn<int>("letterCell");
     QTest::addColumn<QString>("letter");
-    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QList<int>>("cells");
     QTest::addColumn<QStringList>("words");
     const QStringList startsWithA = {QStringLiteral("ABC"), QStringLiteral("aXe"), QStringLiteral("AIL")};
-    QTest::newRow("left to right") << QList<int>{1, 2, 3} << 1 << "A" << texts({1, 2, 3}) << startsWithA;
-    QTest::newRow("right to left") << QList<int>{3, 2, 1} << 1 << "A" << texts({1, 2, 3}) << startsWithA;
-    QTest::newRow("bottom to top") << QList<int>{51, 26, 1} << 1 << "S" << texts({1, 26, 51})
+    QTest::newRow("left to right") << QList<int>{1, 2, 3} << 1 << "A" << QList<int>{1, 2, 3} << startsWithA;
+    QTest::newRow("right to left") << QList<int>{3, 2, 1} << 1 << "A" << QList<int>{1, 2, 3} << startsWithA;
+    QTest::newRow("bottom to top") << QList<int>{51, 26, 1} << 1 << "S" << QList<int>{1, 26, 51}
                                    << QStringList{QStringLiteral("SOS"), QStringLiteral("SOT")};
-    QTest::newRow("scattered cells") << QList<int>{101, 3, 32} << 101 << "S" << texts({3, 32, 101})
+    QTest::newRow("scattered cells") << QList<int>{101, 3, 32} << 101 << "S" << QList<int>{3, 32, 101}
                                      << QStringList{QStringLiteral("SOS")};
 }
 
@@ -93,19 +90,20 @@ void SearchTests::markedCellsAreReadInCellOrder()
     QFETCH(QList<int>, sweep);
     QFETCH(int, letterCell);
     QFETCH(QString, letter);
-    QFETCH(QStringList, cells);
+    QFETCH(QList<int>, cells);
     QFETCH(QStringList, words);
     frmVorane *window = m_fixture.openGrid(7, 7, {{letterCell, letter}});
     m_fixture.traceRun(window, sweep);
 
     QVERIFY(m_fixture.dialogs->shown.isEmpty());
-    QCOMPARE(window->selection().SelectedCells, cells);
+    QCOMPARE(window->selection().SelectedCells, indexes(cells));
+    // The hidden list shows the cells as decimal texts.
     QCOMPARE(window->List3->model()->rowCount(), cells.size());
-    QCOMPARE(window->List3->model()->index(0, 0).data().toString(), cells.first());
+    QCOMPARE(window->List3->model()->index(0, 0).data().toString(), QString::number(cells.first()));
     QCOMPARE(window->resultList()->words(), words);
     QCOMPARE(window->Label10->text(), countCaption(words.size()));
     QCOMPARE(window->Label6->text(), QStringLiteral("Sélectionnez un mot dans la liste."));
-    QCOMPARE(window->SelectionState, 0);
+    QCOMPARE(window->SelectionState(), 0);
     QCOMPARE(window->Image3->borderStyle(), 0);
     QVERIFY(!anyMarked(window));
     QCOMPARE(window->focusWidget(), window->cmdFocus);
@@ -122,7 +120,7 @@ void SearchTests::traceMarksOnlyWhileTracing()
 
     // Tracing: a move with or without a button marks the cell under the pointer.
     m_fixture.press(window, 1);
-    QCOMPARE(window->SelectionState, 2);
+    QCOMPARE(window->SelectionState(), 2);
     m_fixture.dragOver(window, 1, 30);
     QTest::mouseMove(window->Text2[4]);
     QCOMPARE(window->grid().backColour(30), colours::SelectedColour);
@@ -144,7 +142,7 @@ void SearchTests::traceWithTheButtonHeldThroughTheWindowSystem()
     QTest::mouseMove(handle, at(28));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, at(28));
     QTest::mouseClick(handle, Qt::LeftButton, {}, at(28));
-    QCOMPARE(window->selection().SelectedCells, texts({26, 27, 28}));
+    QCOMPARE(window->selection().SelectedCells, indexes({26, 27, 28}));
     QCOMPARE(window->selection().SelectionPattern, QStringLiteral("__S"));
     QCOMPARE(window->resultList()->words(), QStringList{QStringLiteral("SOS")});
 }
@@ -162,7 +160,7 @@ void SearchTests::fastTraceMarksTheCellsOnTheWay()
     QTest::mouseMove(handle, at(28));
     QTest::mouseRelease(handle, Qt::LeftButton, {}, at(28));
     QTest::mouseClick(handle, Qt::LeftButton, {}, at(28));
-    QCOMPARE(window->selection().SelectedCells, texts({26, 27, 28}));
+    QCOMPARE(window->selection().SelectedCells, indexes({26, 27, 28}));
     QCOMPARE(window->selection().SelectionPattern, QStringLiteral("S__"));
 }
 
@@ -202,11 +200,11 @@ void SearchTests::refusedAndOverlongRuns()
     QCOMPARE(window->previousResultList()->words(), keepsPrevious ? firstResults : QStringList());
     QVERIFY(window->resultList()->words().isEmpty());
     QVERIFY(window->Label10->text().isEmpty());
-    QCOMPARE(window->selection().SelectedCells.size(), selectedCells);
+    QCOMPARE(int(window->selection().SelectedCells.size()), selectedCells);
     QCOMPARE(window->List3->model()->rowCount(), selectedCells);
     QVERIFY(!anyMarked(window));
     QCOMPARE(window->grid().records(), letters);
-    QCOMPARE(window->SelectionState, 0);
+    QCOMPARE(window->SelectionState(), 0);
     QCOMPARE(window->focusWidget(), window->cmdFocus);
 }
 
@@ -254,13 +252,13 @@ void SearchTests::clickedWordIsPlaced()
 {
     frmVorane *window = m_fixture.openGrid(7, 7, {{1, QStringLiteral("A")}});
     m_fixture.traceRun(window, {3, 2, 1});
-    window->Modified = 0;
+    window->session().setModified(false);
     test::clickWord(window, 1);
     QCOMPARE(window->Text2[1]->text(), QStringLiteral("A"));
     QCOMPARE(window->Text2[2]->text(), QStringLiteral("X"));
     QCOMPARE(window->Text2[3]->text(), QStringLiteral("E"));
     // A placed word is a change of the grid.
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
     QCOMPARE(window->selection().CollectingCells, 0);
 
     // Another word overwrites the same cells.
@@ -291,7 +289,7 @@ void SearchTests::nothingPlacedAfterAPress()
     frmVorane *window = m_fixture.openGrid(7, 7, {{1, QStringLiteral("A")}});
     m_fixture.traceRun(window, {1, 2, 3});
     m_fixture.press(window, 30);
-    QVERIFY(window->selection().SelectedCells.isEmpty());
+    QVERIFY(window->selection().SelectedCells.empty());
     QCOMPARE(window->List3->model()->rowCount(), 0);
     const QStringList before = window->grid().records();
     test::clickWord(window, 0);

@@ -260,7 +260,7 @@ void WindowTests::pointerIsThePencil()
     // Every tool falls back on the arrow alike.
     window->Image2->click();
     QCOMPARE(window->cursor().shape(), iconPresent ? Qt::BitmapCursor : Qt::ArrowCursor);
-    QCOMPARE(window->EraseMode, 1);
+    QCOMPARE(window->EraseMode(), 1);
 }
 
 void WindowTests::pickingAToolSetsFlagsBordersAndPointer_data()
@@ -292,9 +292,9 @@ void WindowTests::pickingAToolSetsFlagsBordersAndPointer()
     for (int n = 0; n < 4; ++n)
         QCOMPARE(tools[n]->borderStyle(), n == tool - 1 ? 1 : 0);
     QCOMPARE(window->Image7->borderStyle(), 0);
-    QCOMPARE(window->EraseMode, erase);
-    QCOMPARE(window->SelectionState, selection);
-    QCOMPARE(window->BlackMode, black);
+    QCOMPARE(window->EraseMode(), erase);
+    QCOMPARE(window->SelectionState(), selection);
+    QCOMPARE(window->BlackMode(), black);
     QCOMPARE(window->grid().backColour(5), colours::White);
     if (tool == 2)
         QCOMPARE(window->focusWidget(), window->cmdFocus);
@@ -319,8 +319,8 @@ void WindowTests::selectionHelpShownTwiceThenNever()
         QCOMPARE(shown.title, QStringLiteral("INFORMATION"));
         QCOMPARE(shown.buttons, ui::Buttons::Ok);
     }
-    QCOMPARE(window->SelectionHelpCount, qint16(2));
-    QCOMPARE(window->SelectionState, 1);
+    QCOMPARE(window->SelectionHelpCount(), qint16(2));
+    QCOMPARE(window->SelectionState(), 1);
 }
 
 void WindowTests::eraserEmptiesCellsAndTypingGoesNowhere()
@@ -365,14 +365,14 @@ void WindowTests::anyMouseButtonPresses()
     window->Image4->click();
     m_fixture.press(window, 10, button);
     QVERIFY(window->grid().cell(10).isBlack());
-    QCOMPARE(window->Modified, 1);
+    QCOMPARE(window->Modified(), 1);
 
     // A press completes a run or starts one, whatever the button.
     window->Image3->click();
     m_fixture.press(window, 11, button);
-    QCOMPARE(window->SelectionState, 2);
+    QCOMPARE(window->SelectionState(), 2);
     m_fixture.press(window, 12, button);
-    QCOMPARE(window->SelectionState, 0);
+    QCOMPARE(window->SelectionState(), 0);
 }
 
 void WindowTests::windowImagesAndTheirHighlight()
@@ -415,13 +415,13 @@ void WindowTests::dictionaryImageDropsTheTool()
     window->Image2->click();
     const Qt::CursorShape eraserPointer = window->cursor().shape();
     window->Image7->click();
-    QCOMPARE(window->EraseMode, 0);
+    QCOMPARE(window->EraseMode(), 0);
     QCOMPARE(window->cursor().shape(), eraserPointer);
     m_fixture.press(window, 8);
     QCOMPARE(window->grid().text(8), QStringLiteral("A"));
 
     window->Image5->click();
-    QCOMPARE(window->SelectionState + window->BlackMode + window->EraseMode, 0);
+    QCOMPARE(window->SelectionState() + window->BlackMode() + window->EraseMode(), 0);
 }
 
 void WindowTests::arrowKeys_data()
@@ -454,7 +454,7 @@ void WindowTests::arrowKeys()
     QCOMPARE(window->focusWidget(), window->Text2[from]);
     QTest::keyClick(window->Text2[from], Qt::Key(key));
     QCOMPARE(window->focusWidget(), window->Text2[to]);
-    QCOMPARE(window->Modified, 0);
+    QCOMPARE(window->Modified(), 0);
 }
 
 void WindowTests::focusOrder()
@@ -573,7 +573,7 @@ void WindowTests::comingBackToTheWindow()
     QCOMPARE(window->grid().backColour(3), clears ? colours::White : colours::SelectedColour);
     QCOMPARE(window->cursor().shape(), clears ? Qt::ArrowCursor : toolPointer);
     // The tool flags stay.
-    QCOMPARE(window->BlackMode, 1);
+    QCOMPARE(window->BlackMode(), 1);
 }
 
 QTEST_MAIN(WindowTests)

@@ -329,7 +329,7 @@ void Session::typeLetter(int index, QChar letter)
     QTest::keyClick(cell, letter.toLower().toLatin1());
     m_cells[index - 1] = letter.toUpper();
     QCOMPARE(m_grid->grid().text(index), QString(letter.toUpper()));
-    QCOMPARE(m_grid->Modified, 1);
+    QCOMPARE(m_grid->Modified(), 1);
 }
 
 void Session::paintCell(bool black)
@@ -346,7 +346,7 @@ void Session::save()
 {
     trail << QStringLiteral("save");
     m_grid->Image9->click();
-    QCOMPARE(m_grid->Modified, 0);
+    QCOMPARE(m_grid->Modified(), 0);
     QCOMPARE(storedCells(m_gridPath), m_cells);
 }
 
@@ -740,7 +740,7 @@ void MultiWindowTests::briefLockByAnotherConnectionEndsWell()
     pressCell(grid, 1);
     grid->Text2[1]->selectAll();
     QTest::keyClick(grid->Text2[1], 'a');
-    QCOMPARE(grid->Modified, 1);
+    QCOMPARE(grid->Modified(), 1);
     if (action != LockedAction::DefinitionsFirstTrim) {
         grid->Image5->click();
         ui::OneShot::advance(200);
@@ -764,14 +764,14 @@ void MultiWindowTests::briefLockByAnotherConnectionEndsWell()
         // The grid window does not wait on its thread either: it says the file is in use
         // and the grid stays modified, to be saved again.
         grid->Image9->click();
-        QCOMPARE(grid->Modified, 1);
+        QCOMPARE(grid->Modified(), 1);
         break;
     case LockedAction::QuitOui:
         dialogs.answers = {ui::Answer::Yes};
         grid->Image10->click();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(ui::loaded<frmVorane>());
-        QCOMPARE(grid->Modified, 1);
+        QCOMPARE(grid->Modified(), 1);
         break;
     case LockedAction::DefinitionWriteBack:
         defs->DBGrid1->setCurrentIndex(defs->DBGrid1->model()->index(5, 1));
@@ -801,7 +801,7 @@ void MultiWindowTests::briefLockByAnotherConnectionEndsWell()
     QVERIFY(errors <= 1);
     if (action == LockedAction::Save) {
         grid->Image9->click();
-        QCOMPARE(grid->Modified, 0);
+        QCOMPARE(grid->Modified(), 0);
     } else if (action == LockedAction::QuitOui) {
         dialogs.answers = {ui::Answer::Yes};
         grid->Image10->click();

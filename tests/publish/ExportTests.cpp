@@ -541,7 +541,7 @@ void ExportTests::keysExportTheOpenGrid()
     // The export dialog starts next to the grid; the cell keeps what it held.
     QCOMPARE(m_fixture.dialogs->dialogFolders, QStringList{m_fixture.dir->path()});
     QCOMPARE(window->Text2[10]->text(), QString());
-    QCOMPARE(window->Modified, 0);
+    QCOMPARE(window->Modified(), 0);
 
     if (file.endsWith(QLatin1String(".pdf"))) {
         if (!havePoppler())

@@ -70,7 +70,7 @@ void CellUndoTests::steps_data()
         << Change([](GridModel &g) { g.setBackColour(2, colours::Black); }) << QList<int>{};
     QTest::newRow("a placed word is one step; a letter it keeps is not in it") << Change([](GridModel &g) {
         gridsearch::RunState run;
-        run.SelectedCells = QStringList{"1", "3", "4"};
+        run.SelectedCells = {1, 3, 4};
         gridsearch::placeWord(g, run, QStringLiteral("rue"));
     }) << QList<int>{3, 4};
 }

@@ -38,7 +38,7 @@ QString look(const EditSession &session)
     return texts(session, {1, 2, 3, 4, 5, 26, 51});
 }
 
-Action word(const QStringList &cells, const QString &letters)
+Action word(const std::vector<int> &cells, const QString &letters)
 {
     return [cells, letters](EditSession &s) {
         s.run().SelectedCells = cells;
@@ -80,7 +80,7 @@ void EditSessionTests::oneChange_data()
     QTest::newRow("the eraser on an empty cell") << Action([](EditSession &s) { s.erase(3); }) << before << 0 << 0;
     QTest::newRow("a black square") << Action([](EditSession &s) { s.paintBlack(3); }) << QStringLiteral("R##____") << 1 << 1;
     QTest::newRow("a black square on a black square") << Action([](EditSession &s) { s.paintBlack(2); }) << before << 0 << 0;
-    QTest::newRow("a placed word") << word({"3", "4", "5"}, QStringLiteral("RUE")) << QStringLiteral("R#RUE__") << 1 << 1;
+    QTest::newRow("a placed word") << word({3, 4, 5}, QStringLiteral("RUE")) << QStringLiteral("R#RUE__") << 1 << 1;
     QTest::newRow("a word with no run counts for nothing") << word({}, QStringLiteral("RUE")) << before << 0 << 0;
     QTest::newRow("a set of words") << Action([](EditSession &s) {
         s.placeWords({{{3, 4, 5}, QStringLiteral("EAU")}, {{26, 51}, QStringLiteral("OS")}});
@@ -119,15 +119,15 @@ void EditSessionTests::wordsIntoOneRun_data()
     QTest::addColumn<Actions>("actions");
     QTest::addColumn<QString>("after");
     QTest::addColumn<int>("steps");
-    const QStringList across = {"3", "4", "5"};
+    const std::vector<int> across = {3, 4, 5};
     QTest::newRow("words tried on one run make one step")
         << Actions{word(across, "ABC"), word(across, "AXE"), word(across, "EAU")} << QStringLiteral("R#EAU__") << 1;
     QTest::newRow("back to the cells before: no step at all")
         << Actions{word(across, "ABC"), word(across, "")} << QStringLiteral("R#_____") << 0;
     QTest::newRow("another run is a step of its own")
-        << Actions{word(across, "ABC"), word({"26", "51"}, "OS")} << QStringLiteral("R#ABCOS") << 2;
+        << Actions{word(across, "ABC"), word({26, 51}, "OS")} << QStringLiteral("R#ABCOS") << 2;
     QTest::newRow("another run of the same length is a step of its own")
-        << Actions{word({"3", "4"}, "AB"), word({"26", "51"}, "OS")} << QStringLiteral("R#AB_OS") << 2;
+        << Actions{word({3, 4}, "AB"), word({26, 51}, "OS")} << QStringLiteral("R#AB_OS") << 2;
     QTest::newRow("a letter between the words parts them")
         << Actions{word(across, "ABC"), typed(26, "z"), word(across, "AXE")} << QStringLiteral("R#AXEZ_") << 3;
     QTest::newRow("a letter that changes nothing does not part them")
@@ -156,7 +156,7 @@ void EditSessionTests::newChangeDropsWhatWasUndone()
 {
     EditSession session;
     load(session);
-    const QStringList across = {"3", "4", "5"};
+    const std::vector<int> across = {3, 4, 5};
     word(across, "ABC")(session);
     session.typeText(26, QStringLiteral("o"));
     session.undo();

@@ -11,12 +11,9 @@ Q_DECLARE_METATYPE(vorane::gridsearch::Outcome)
 
 namespace {
 
-QStringList texts(const QList<int> &indexes)
+std::vector<int> indexes(const QList<int> &cells)
 {
-    QStringList out;
-    for (int i : indexes)
-        out << QString::number(i);
-    return out;
+    return std::vector<int>(cells.begin(), cells.end());
 }
 
 // A loaded grid holding the given letters.
@@ -71,7 +68,7 @@ void GridSearchTests::readInCellOrder()
     gridsearch::RunState state;
     QCOMPARE(gridsearch::readMarkedRun(grid, state), Outcome::Search);
     QCOMPARE(state.SelectionPattern, pattern);
-    QCOMPARE(state.SelectedCells, texts(cells));
+    QCOMPARE(state.SelectedCells, indexes(cells));
     QCOMPARE(state.CollectingCells, 1);
     // Reading leaves the cells as they were; clearing the marks is the caller's step.
     for (int i : cells)
@@ -109,39 +106,37 @@ void GridSearchTests::outcomes()
     const bool accepted = outcome == Outcome::Search || outcome == Outcome::OverTwenty;
     if (accepted) {
         QCOMPARE(state.SelectionPattern, QStringLiteral("P") + QString(count - 1, QLatin1Char('_')));
-        QCOMPARE(state.SelectedCells.size(), count);
-        QCOMPARE(state.SelectedCells.first(), QStringLiteral("1"));
-        QCOMPARE(state.SelectedCells.last(), QString::number(count));
+        QCOMPARE(int(state.SelectedCells.size()), count);
+        QCOMPARE(state.SelectedCells.front(), 1);
+        QCOMPARE(state.SelectedCells.back(), count);
     } else {
         QCOMPARE(state.SelectionPattern, QString());
-        QVERIFY(state.SelectedCells.isEmpty());
+        QVERIFY(state.SelectedCells.empty());
     }
 }
 
 void GridSearchTests::placeWord_data()
 {
-    QTest::addColumn<QStringList>("selected");
+    QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QList<int>>("cells");      // cells looked at afterwards
     QTest::addColumn<QStringList>("expected"); // their texts
     QTest::newRow("fills the run in order")
-        << texts({28, 29, 30}) << "AIL" << QList<int>{28, 29, 30} << QStringList{"A", "I", "L"};
+        << QList<int>{28, 29, 30} << "AIL" << QList<int>{28, 29, 30} << QStringList{"A", "I", "L"};
     QTest::newRow("scattered run")
-        << texts({5, 300, 700}) << "BOA" << QList<int>{5, 300, 700} << QStringList{"B", "O", "A"};
-    QTest::newRow("stops at an empty entry")
-        << QStringList{"10", "", "12"} << "ECU" << QList<int>{10, 11, 12} << QStringList{"E", "", ""};
+        << QList<int>{5, 300, 700} << "BOA" << QList<int>{5, 300, 700} << QStringList{"B", "O", "A"};
     QTest::newRow("stops at a zero entry")
-        << QStringList{"10", "0", "12"} << "ECU" << QList<int>{10, 12} << QStringList{"E", ""};
+        << QList<int>{10, 0, 12} << "ECU" << QList<int>{10, 11, 12} << QStringList{"E", "", ""};
     QTest::newRow("shorter word empties the rest")
-        << texts({40, 41, 42, 43}) << "OUI" << QList<int>{40, 41, 42, 43} << QStringList{"O", "U", "I", ""};
+        << QList<int>{40, 41, 42, 43} << "OUI" << QList<int>{40, 41, 42, 43} << QStringList{"O", "U", "I", ""};
     QTest::newRow("longer word: extra letters dropped")
-        << texts({40, 41, 42}) << "OURS" << QList<int>{40, 41, 42, 43} << QStringList{"O", "U", "R", ""};
+        << QList<int>{40, 41, 42} << "OURS" << QList<int>{40, 41, 42, 43} << QStringList{"O", "U", "R", ""};
     QTest::newRow("no cells: nothing written")
-        << QStringList{} << "AIL" << QList<int>{1} << QStringList{""};
-    QStringList thirty;
+        << QList<int>{} << "AIL" << QList<int>{1} << QStringList{""};
+    QList<int> thirty;
     QList<int> cells26;
     for (int i = 1; i <= 30; ++i)
-        thirty << QString::number(100 + i);
+        thirty << 100 + i;
     for (int i = 1; i <= 26; ++i)
         cells26 << 100 + i;
     QStringList written(25, QStringLiteral("Q"));
@@ -151,14 +146,14 @@ void GridSearchTests::placeWord_data()
 
 void GridSearchTests::placeWord()
 {
-    QFETCH(QStringList, selected);
+    QFETCH(QList<int>, selected);
     QFETCH(QString, word);
     QFETCH(QList<int>, cells);
     QFETCH(QStringList, expected);
     GridModel grid;
     load(grid, {});
     gridsearch::RunState state;
-    state.SelectedCells = selected;
+    state.SelectedCells = indexes(selected);
     state.CollectingCells = 1;
     gridsearch::placeWord(grid, state, word);
     QStringList seen;
@@ -166,7 +161,7 @@ void GridSearchTests::placeWord()
         seen << grid.text(i);
     QCOMPARE(seen, expected);
     QCOMPARE(state.CollectingCells, 0);
-    QCOMPARE(state.SelectedCells, selected); // kept for another word
+    QCOMPARE(state.SelectedCells, indexes(selected)); // kept for another word
 }
 
 void GridSearchTests::placedWordIsNormalised()

@@ -139,7 +139,7 @@ bool EditSession::paintBlack(int index)
 bool EditSession::placeWord(const QString &word)
 {
     // A word written into the grid is a change of the grid, even the same word again.
-    if (!m_run.SelectedCells.isEmpty() && !m_run.SelectedCells.front().isEmpty())
+    if (!m_run.SelectedCells.empty() && m_run.SelectedCells.front() != 0)
         setModified(true);
     return apply([&](GridModel &grid) { gridsearch::placeWord(grid, m_run, word); }, gridsearch::placementCells(m_run));
 }

@@ -1,4 +1,4 @@
-// One grid being edited: its cells, the tool in hand, the selection trace, the changed flag and the history.
+// One grid being edited: its cells and size, the tool in hand, the selection trace, the changed flag and the history.
 //
 // The grid window is a view over a session: it turns presses, keys and list picks into
 // calls here and shows what comes back. Every change the user makes to the cells goes
@@ -11,6 +11,8 @@
 
 #include "core/editor/CellUndo.h"
 #include "core/editor/GridModel.h"
+#include "core/editor/Runs.h"
+#include "core/storage/GridFile.h"
 #include "core/words/GridSearch.h"
 
 #include <QPointF>
@@ -51,8 +53,17 @@ public:
     // Fills the cells from the stored records; the history starts afresh.
     void load(const QStringList &records);
 
-    // The tool in hand.
-    ToolState &tools() { return m_tools; }
+    // The used grid's size, as the grid file or the size dialog gives it; none while the
+    // size given is not a grid's. The cells beyond it belong to no run.
+    std::optional<GridSize> size() const { return m_size; }
+    void setSize(std::optional<GridSize> size) { m_size = size; }
+    // The used grid's rows and columns, 0 while it has no size.
+    int rows() const { return m_size ? m_size->rows : 0; }
+    int columns() const { return m_size ? m_size->columns : 0; }
+    // The cells as they stand within the used grid: what its runs are read from.
+    runs::Board board() const { return runs::Board::of(m_grid, rows(), columns()); }
+
+    // The tool in hand, as the window shows it; only the calls below change it.
     const ToolState &tools() const { return m_tools; }
     // Takes a tool: its flags replace the others', the marks go. Taking the selection
     // forgets the last pattern; true when its help is to be shown (the first two times).
@@ -100,13 +111,14 @@ public:
     void clearHistory();
 
     // Whether the grid differs from what was last saved or read: 1 or 0, as the window
-    // keeps it. Writes through modifiedFlag() are the owner's own and are not reported.
+    // keeps it. The changes above set it; the owner sets it for what only it sees (a press
+    // or a click on a cell sets it, whatever the tool, even when no cell changes) and
+    // clears it when the grid is saved or closed. Every change of it is reported.
     int modified() const { return m_modified; }
     void setModified(bool modified);
-    int &modifiedFlag() { return m_modified; }
 
-    // What the owner is told: a cell to show again, the changed flag set or cleared by
-    // the session, the history's undo or redo becoming possible or not.
+    // What the owner is told: a cell to show again, the changed flag set or cleared, the
+    // history's undo or redo becoming possible or not.
     std::function<void(int index)> onCellChanged;
     // Once a change of the grid is done (a step taken, undone or redone, the cells loaded):
     // the cells whose text or kind it changed, so that what is read from them can follow.
@@ -124,6 +136,7 @@ private:
     void cellsChanged(const cellundo::Step &step);
 
     GridModel m_grid;
+    std::optional<GridSize> m_size;
     ToolState m_tools;
     gridsearch::RunState m_run;
     std::optional<QPointF> m_traceFrom;

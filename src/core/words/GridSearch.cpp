@@ -36,9 +36,9 @@ Outcome readMarkedRun(const GridModel &grid, RunState &state)
     for (int i = 1; i <= cellindex::Count; ++i) {
         if (!grid.cell(i).isMarked())
             continue;
-        if (!state.SelectedCells.isEmpty() && state.CollectingCells == 0)
+        if (!state.SelectedCells.empty() && state.CollectingCells == 0)
             state.SelectedCells.clear();
-        state.SelectedCells << QString::number(i);
+        state.SelectedCells.push_back(i);
         state.CollectingCells = 1;
         state.SelectionPattern += patternText(grid, i);
     }
@@ -54,9 +54,8 @@ Outcome readMarkedRun(const GridModel &grid, RunState &state)
 std::vector<int> placementCells(const RunState &state)
 {
     std::vector<int> cells;
-    for (int k = 1; k <= 25; ++k) {
-        const int index = k <= state.SelectedCells.size() ? state.SelectedCells[k - 1].toInt() : 0;
-        if (index == 0)
+    for (const int index : state.SelectedCells) {
+        if (index == 0 || cells.size() == 25)
             break;
         cells.push_back(index);
     }

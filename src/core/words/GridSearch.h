@@ -4,7 +4,6 @@
 #include "core/editor/GridModel.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -28,7 +27,7 @@ enum class Outcome {
 // The selection state a completed run reads and writes, as the grid window holds it.
 struct RunState {
     QString SelectionPattern;
-    QStringList SelectedCells; // CellIndex values as decimal texts
+    std::vector<int> SelectedCells; // CellIndex values
     int CollectingCells = 0;
 };
 
@@ -42,7 +41,7 @@ Outcome readMarkedRun(const GridModel &grid, RunState &state);
 QString patternOf(const GridModel &grid, const std::vector<int> &cells);
 
 // The cells a word is written into: the first 25 entries of SelectedCells, up to the
-// first missing or empty one.
+// first missing or zero one.
 std::vector<int> placementCells(const RunState &state);
 
 // Writes a word into the run: letter k into the k-th cell of placementCells.

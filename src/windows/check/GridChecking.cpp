@@ -2,7 +2,6 @@
 #include "windows/check/GridChecking.h"
 
 #include "core/editor/EditSession.h"
-#include "core/startup/Globals.h"
 #include "core/words/OwnWordsStore.h"
 #include "ui/WindowCommands.h"
 #include "windows/check/GridReport.h"
@@ -63,7 +62,7 @@ GridChecking::~GridChecking() = default;
 
 runs::Board GridChecking::board() const
 {
-    return runs::Board::of(m_session.grid(), static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
+    return m_session.board();
 }
 
 void GridChecking::cellsChanged(const std::vector<int> &cells)

@@ -123,6 +123,8 @@ frmVorane::frmVorane()
         m_checking->cellsChanged(cells);
         followList();
     };
+    // Nothing on screen shows the changed flag; whoever reads it hears it change.
+    m_session.onModifiedChanged = [this] { emit modifiedChanged(); };
 
     // Coming back from another window of the program counts as an activation; coming
     // back from another application, or from a message box, does not.
@@ -384,14 +386,15 @@ void frmVorane::setSizeLabels(const QString &rows, const QString &columns)
 {
     Label1->setText(rows);
     Label2->setText(columns);
-    m_size = gridfile::parseSize(rows, columns);
+    m_session.setSize(gridfile::parseSize(rows, columns));
 }
 
 std::optional<GridDocument> frmVorane::document() const
 {
-    if (!m_grid.CellsLoaded() || !m_size)
+    const std::optional<GridSize> size = m_session.size();
+    if (!m_grid.CellsLoaded() || !size)
         return std::nullopt;
-    return GridDocument::fromModel(m_grid, *m_size);
+    return GridDocument::fromModel(m_grid, *size);
 }
 
 void frmVorane::cellLoadStep()
@@ -413,9 +416,10 @@ void frmVorane::cellLoadStep()
 void frmVorane::layoutStep()
 {
     Timer1->setInterval(0);
-    // The program-wide size is the grid's; 0 while the grid has no valid size.
-    const int rows = m_size ? m_size->rows : 0;
-    const int columns = m_size ? m_size->columns : 0;
+    // The program-wide size, as the definitions window reads it, is the session's; 0 while
+    // the grid has no valid size.
+    const int rows = m_session.rows();
+    const int columns = m_session.columns();
     globals().RowCount = float(rows);
     globals().ColumnCount = float(columns);
 

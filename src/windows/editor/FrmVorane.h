@@ -132,12 +132,12 @@ public:
     ui::OneShot *Timer3 = nullptr; // toolbar highlight
     ui::OneShot *Timer4 = nullptr; // restore after printing
 
-    // Window state, kept by the session.
-    int &EraseMode = m_session.tools().EraseMode;
-    int &BlackMode = m_session.tools().BlackMode;
-    int &SelectionState = m_session.tools().SelectionState; // 0 idle, 1 armed, 2 tracing
-    int &Modified = m_session.modifiedFlag();
-    qint16 &SelectionHelpCount = m_session.tools().SelectionHelpCount;
+    // Window state, as the session keeps it.
+    int EraseMode() const { return m_session.tools().EraseMode; }
+    int BlackMode() const { return m_session.tools().BlackMode; }
+    int SelectionState() const { return m_session.tools().SelectionState; } // 0 idle, 1 armed, 2 tracing
+    int Modified() const { return m_session.modified(); }
+    qint16 SelectionHelpCount() const { return m_session.tools().SelectionHelpCount; }
 
     // Steps and commands, as the window's events run them.
     void cellLoadStep();
@@ -168,6 +168,10 @@ public:
     void searchRunThrough(int index, runs::Direction direction);
     // Finds the dead ends of the listed words after each search from the grid.
     crossings::CrossingMarker *crossingMarker() const { return m_crossingMarker; }
+
+signals:
+    // The grid became changed, or saved or closed: Modified() tells which.
+    void modifiedChanged();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -235,7 +239,6 @@ private:
     // Short names for the session's cells and run, as the search and saving read them.
     GridModel &m_grid = m_session.grid();
     gridsearch::RunState &m_run = m_session.run();
-    std::optional<GridSize> m_size; // as the file or the size dialog gives it; the labels show it
     ui::WindowCommands *m_commands = nullptr;
     GridFilling *m_filling = nullptr;
     GridOwnWords *m_ownWords = nullptr;

@@ -1,7 +1,6 @@
 // The grid window's keys beyond typing and the arrows: the run under the cursor, undo and redo.
 #include "windows/editor/FrmVorane.h"
 
-#include "core/startup/Globals.h"
 #include "core/words/Crossings.h"
 #include "windows/editor/GridCell.h"
 #include "windows/editor/ResultListView.h"
@@ -92,15 +91,14 @@ void frmVorane::searchRunThrough(int index, runs::Direction direction)
     showSelectedCells();
     m_session.run().SelectionPattern.clear();
     ClearMarks();
-    const auto board = runs::Board::of(m_session.grid(), static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
-    const std::vector<int> cells = runs::runThrough(board, index, direction).cells;
+    const std::vector<int> cells = runs::runThrough(m_session.board(), index, direction).cells;
     for (int cell : cells)
         m_session.grid().mark(cell);
     completeRun();
     // A run that reached the search stays grey, as a traced run is while it is swept,
     // until a word can no longer be placed into it; the keys stay with the grid, so
     // that the other direction is one key away.
-    if (!m_session.run().SelectedCells.isEmpty())
+    if (!m_session.run().SelectedCells.empty())
         m_session.showKeyRun(cells);
     Text2[index]->setFocus();
 }

@@ -89,14 +89,14 @@ void frmVorane::save()
     Image7->setBorderStyle(0);
     Image9->setBorderStyle(1);
     Timer3->setInterval(300);
-    Modified = 0;
+    m_session.setModified(false);
     if (!saveCells())
-        Modified = 1;
+        m_session.setModified(true);
 }
 
 bool frmVorane::askAndSaveBeforeClosing()
 {
-    if (Modified == 1) {
+    if (m_session.modified() == 1) {
         const ui::Answer answer = ui::dialogs().message(this, QStringLiteral("Enregistrer avant de fermer ?"), ui::Attention,
                                                         ui::Buttons::YesNoCancel);
         if (answer == ui::Answer::Cancel)
@@ -105,7 +105,7 @@ bool frmVorane::askAndSaveBeforeClosing()
         if (answer == ui::Answer::Yes && !saveCells())
             return false;
     }
-    Modified = 0;
+    m_session.setModified(false);
     return true;
 }
 
@@ -245,9 +245,7 @@ bool frmVorane::printPage(QPrinter &printer)
 void frmVorane::print()
 {
     setCursor(Qt::ArrowCursor);
-    SelectionState = 0;
-    BlackMode = 0;
-    EraseMode = 0;
+    m_session.dropTools();
     // The trace under way ends here, and its grey with it: it is no part of the grid.
     ClearMarks();
     leaveScreenState();

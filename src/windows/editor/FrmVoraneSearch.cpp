@@ -1,7 +1,6 @@
 // The search from the grid: tracing a run of cells, completing it into a search, placing the chosen word.
 #include "windows/editor/FrmVorane.h"
 
-#include "core/startup/Globals.h"
 #include "core/storage/Schema.h"
 #include "core/words/Crossings.h"
 #include "core/words/PatternMatcher.h"
@@ -52,7 +51,11 @@ void frmVorane::traceAt(int index, QPointF globalPosition)
 
 void frmVorane::showSelectedCells()
 {
-    m_selectedCells->setWords(m_run.SelectedCells);
+    // The hidden list shows the cells as decimal texts.
+    QStringList texts;
+    for (const int index : m_run.SelectedCells)
+        texts << QString::number(index);
+    m_selectedCells->setWords(texts);
 }
 
 void frmVorane::completeRun()
@@ -151,7 +154,7 @@ void frmVorane::checkCrossings(const std::vector<int> &cells)
 {
     // The list is shown as it is; its dead ends are marked as the check finds them, from
     // the cells as they stand now (the marks of the run are still on).
-    const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
+    const runs::Board board = m_session.board();
     m_listedCells = cells;
     m_listedWords = m_results->words();
     crossings::CrossingCheck check(board, m_listedCells, crossings::sourceFits(Data3));
@@ -163,7 +166,7 @@ void frmVorane::followList()
 {
     if (!m_listCheck || !Data3 || m_listedWords.isEmpty())
         return;
-    const auto board = runs::Board::of(m_grid, static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
+    const runs::Board board = m_session.board();
     crossings::CrossingCheck now(board, m_listedCells, crossings::sourceFits(Data3));
     if (now.asksAsWell(*m_listCheck))
         return;

@@ -184,11 +184,11 @@ void frmVorane::pressCell(int index)
     // With the selection armed, the trace starts where the run was pressed.
     m_session.startTrace(Text2[index]->mapToGlobal(QPointF(Text2[index]->rect().center())));
     m_session.setModified(true);
-    if (EraseMode == 1) {
+    if (EraseMode() == 1) {
         m_session.erase(index);
         cmdFocus->setFocus();
     }
-    if (BlackMode == 1) {
+    if (BlackMode() == 1) {
         m_session.paintBlack(index);
         cmdFocus->setFocus();
     }
@@ -196,7 +196,7 @@ void frmVorane::pressCell(int index)
 
 void frmVorane::arrowKey(int index, int key)
 {
-    const int rows = static_cast<int>(globals().RowCount);
+    const int rows = m_session.rows();
     int target = 0;
     if (key == Qt::Key_Up && index > 25)
         target = index - 25;

@@ -1,7 +1,6 @@
 #include "windows/fill/GridFilling.h"
 
 #include "core/editor/EditSession.h"
-#include "core/startup/Globals.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/WordScores.h"
 #include "core/words/CombinedSource.h"
@@ -130,7 +129,7 @@ void GridFilling::fillMarkedRun()
 
 bool GridFilling::ready() const
 {
-    return !running() && m_session.grid().CellsLoaded() && globals().RowCount >= 1 && globals().ColumnCount >= 1;
+    return !running() && m_session.grid().CellsLoaded() && m_session.rows() >= 1 && m_session.columns() >= 1;
 }
 
 void GridFilling::tell(const QString &why)
@@ -140,16 +139,15 @@ void GridFilling::tell(const QString &why)
 
 fill::Grid GridFilling::usedGrid() const
 {
-    return gridOf(m_session.grid(), static_cast<int>(globals().RowCount), static_cast<int>(globals().ColumnCount));
+    return gridOf(m_session.grid(), m_session.rows(), m_session.columns());
 }
 
 std::vector<int> GridFilling::markedCells() const
 {
-    const int rows = static_cast<int>(globals().RowCount);
-    const int columns = static_cast<int>(globals().ColumnCount);
+    const int rows = m_session.rows();
+    const int columns = m_session.columns();
     std::vector<int> cells;
-    for (const QString &text : m_session.run().SelectedCells) {
-        const int index = text.toInt();
+    for (const int index : m_session.run().SelectedCells) {
         if (!cellindex::valid(index))
             continue;
         const int r = cellindex::rowOf(index), c = cellindex::columnOf(index);
