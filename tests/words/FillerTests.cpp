@@ -45,14 +45,18 @@ Lexicon lexiconOf(const QStringList &words)
     return lexicon;
 }
 
-// The searchable words of the built dictionary, loaded once.
+// The searchable words of the built dictionary, every word alike, loaded once.
 const Lexicon &frenchWords()
 {
-    static const std::shared_ptr<const Lexicon> lexicon = [] {
+    static const Lexicon lexicon = [] {
         Status status;
-        return Lexicon::of(Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status));
+        const auto dictionary = Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status);
+        QStringList words;
+        for (int length = schema::MinWordLength; length <= schema::MaxWordLength; ++length)
+            words << dictionary->words(length, dictionary->match(QString(length, QLatin1Char('_')), length));
+        return lexiconOf(words);
     }();
-    return *lexicon;
+    return lexicon;
 }
 
 // The built dictionary's words with their scores.
@@ -61,7 +65,7 @@ const Lexicon &scoredFrenchWords()
     static const std::shared_ptr<const Lexicon> lexicon = [] {
         Status status;
         const auto dictionary = Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status);
-        return Lexicon::of(dictionary, wordscores::of(*dictionary));
+        return Lexicon::of(dictionary);
     }();
     return *lexicon;
 }

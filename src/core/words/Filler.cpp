@@ -21,6 +21,32 @@ namespace vorane::fill {
 
 void Lexicon::add(const std::string &word)
 {
+    append(word, 0);
+}
+
+void Lexicon::add(const QString &word)
+{
+    append(folded(word), 0);
+}
+
+std::string Lexicon::folded(const QString &word)
+{
+    if (word.size() < schema::MinWordLength || word.size() > schema::MaxWordLength)
+        return {};
+    std::string bytes;
+    bytes.reserve(std::size_t(word.size()));
+    for (QChar c : word) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = c.toUpper();
+        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
+            return {};
+        bytes.push_back(char(c.unicode()));
+    }
+    return bytes;
+}
+
+void Lexicon::append(const std::string &word, std::uint8_t score)
+{
     const int length = int(word.size());
     if (m_sealed || length < schema::MinWordLength || length > schema::MaxWordLength)
         return;
@@ -30,23 +56,8 @@ void Lexicon::add(const std::string &word)
     Column &column = m_columns[length];
     for (char c : word)
         column.letters.push_back(std::uint8_t(c - 'A'));
+    column.scores.push_back(score);
     ++column.count;
-}
-
-void Lexicon::add(const QString &word)
-{
-    if (word.size() < schema::MinWordLength || word.size() > schema::MaxWordLength)
-        return;
-    std::string bytes;
-    bytes.reserve(std::size_t(word.size()));
-    for (QChar c : word) {
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = c.toUpper();
-        if (c < QLatin1Char('A') || c > QLatin1Char('Z'))
-            return;
-        bytes.push_back(char(c.unicode()));
-    }
-    add(bytes);
 }
 
 void Lexicon::seal()
@@ -56,15 +67,20 @@ void Lexicon::seal()
     for (int length = schema::MinWordLength; length <= schema::MaxWordLength; ++length) {
         Column &column = m_columns[length];
         const auto len = std::size_t(length);
-        std::vector<std::string> words;
+        std::vector<std::pair<std::string, std::uint8_t>> words;
         words.reserve(std::size_t(column.count));
         for (int i = 0; i < column.count; ++i)
-            words.emplace_back(reinterpret_cast<const char *>(column.letters.data() + len * std::size_t(i)), len);
+            words.emplace_back(std::string(reinterpret_cast<const char *>(column.letters.data() + len * std::size_t(i)), len),
+                               column.scores[std::size_t(i)]);
         std::sort(words.begin(), words.end());
-        words.erase(std::unique(words.begin(), words.end()), words.end());
+        words.erase(std::unique(words.begin(), words.end(), [](const auto &a, const auto &b) { return a.first == b.first; }),
+                    words.end());
         column.letters.clear();
-        for (const std::string &w : words)
+        column.scores.clear();
+        for (const auto &[w, score] : words) {
             column.letters.insert(column.letters.end(), w.begin(), w.end());
+            column.scores.push_back(score);
+        }
         column.count = int(words.size());
     }
     m_sealed = true;
@@ -126,29 +142,28 @@ int Lexicon::score(int length, int number) const
     return m_scored ? m_columns[length].scores[std::size_t(number)] : 0;
 }
 
-std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const WordSource> &source,
-                                           const std::shared_ptr<const wordscores::Scores> &scores)
+std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const WordSource> &source)
 {
     static std::mutex mutex;
     static std::weak_ptr<const WordSource> madeFrom;
-    static std::weak_ptr<const wordscores::Scores> scoredBy;
     static std::shared_ptr<const Lexicon> made;
     if (!source)
         return std::make_shared<Lexicon>();
     const std::lock_guard<std::mutex> lock(mutex);
-    if (made && madeFrom.lock() == source && scoredBy.lock() == scores)
+    if (made && madeFrom.lock() == source)
         return made;
     auto lexicon = std::make_shared<Lexicon>();
+    const bool scored = source->scored();
     for (int length = schema::MinWordLength; length <= schema::MaxWordLength; ++length) {
         const WordNumbers all = source->match(QString(length, QLatin1Char('_')), length);
-        for (const QString &word : source->words(length, all))
-            lexicon->add(word);
+        const QStringList words = source->words(length, all);
+        const std::vector<std::uint8_t> scores = scored ? source->scores(length, all) : std::vector<std::uint8_t>();
+        for (qsizetype i = 0; i < words.size(); ++i)
+            lexicon->append(folded(words[i]), std::size_t(i) < scores.size() ? scores[std::size_t(i)] : std::uint8_t(wordscores::Good));
     }
     lexicon->seal();
-    if (scores && !scores->empty())
-        lexicon->setScores([&scores](const std::string &word) { return scores->of(word).score; });
+    lexicon->m_scored = scored;
     madeFrom = source;
-    scoredBy = scores;
     made = lexicon;
     return made;
 }

@@ -17,13 +17,14 @@
 // cell that only such runs cross gets a letter drawn from the seed. A run of more than 20
 // cells with an empty cell has no fill at all: no word is that long.
 //
-// Words may carry scores (storage/WordScores.h). The search then runs first among the
-// good and rare words alone, then among all but the literary forms, each time for a
-// bounded number of tries with the better words tried first (the seeded order among words
-// of the same score); and last among every word, for as long as the fill may take, in
-// the seeded order but for the literary forms, tried last. So a fill takes rare and
-// literary forms only where the crossings leave nothing better, and the last search, as
-// wide as one without scores, keeps every fill reachable and a grid with none proved so.
+// Words may carry scores (storage/WordScores.h), as their source gives them. The search
+// then runs first among the good and rare words alone, then among all but the literary
+// forms, each time for a bounded number of tries with the better words tried first (the
+// seeded order among words of the same score); and last among every word, for as long as
+// the fill may take, in the seeded order but for the literary forms, tried last. So a fill
+// takes rare and literary forms only where the crossings leave nothing better, and the
+// last search, as wide as one without scores, keeps every fill reachable and a grid with
+// none proved so.
 #pragma once
 
 #include "core/storage/Schema.h"
@@ -41,10 +42,6 @@
 
 namespace vorane {
 class WordSource;
-}
-
-namespace vorane::wordscores {
-struct Scores;
 }
 
 namespace vorane::fill {
@@ -72,15 +69,19 @@ public:
     bool scored() const { return m_scored; }
     int score(int length, int number) const;
 
-    // The words a search of the source reaches, with their scores when given, made once
-    // for each source and scores and shared; any thread.
-    static std::shared_ptr<const Lexicon> of(const std::shared_ptr<const WordSource> &source,
-                                             const std::shared_ptr<const wordscores::Scores> &scores = {});
+    // The words a search of the source reaches, with the scores the source gives them when
+    // it scores its words, made once for each source and shared; any thread.
+    static std::shared_ptr<const Lexicon> of(const std::shared_ptr<const WordSource> &source);
 
 private:
+    // Adds a word of capitals A..Z with its score, as add() does.
+    void append(const std::string &word, std::uint8_t score);
+    // The word in capitals A..Z, or empty when it holds another character.
+    static std::string folded(const QString &word);
+
     struct Column {
         std::vector<std::uint8_t> letters; // count * length
-        std::vector<std::uint8_t> scores;  // one a word, when scored
+        std::vector<std::uint8_t> scores;  // one a word, read when scored
         int count = 0;
     };
     Column m_columns[schema::MaxWordLength + 1];

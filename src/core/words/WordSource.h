@@ -7,6 +7,10 @@
 // (the loaded dictionary alone today) it numbers as one list, so the callers never know
 // where a word comes from. One call answers a whole search or a whole list: nothing is
 // asked of a source word by word in a search.
+//
+// A source may also score its words: how gladly a fill takes each one, on the scale of
+// storage/WordScores.h (higher taken first). A source that scores none leaves the fill
+// taking every word alike.
 #pragma once
 
 #include "core/words/WordNumbers.h"
@@ -16,6 +20,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace vorane {
 
@@ -36,6 +41,12 @@ public:
     // True when at least one word of that length fits the pattern (a dead end is a run
     // where none does).
     virtual bool anyFits(const QString &pattern, int length) const = 0;
+
+    // True when the source scores its words; else a fill takes every word alike.
+    virtual bool scored() const { return false; }
+    // The scores of the words at the given numbers of that length, in the given order
+    // (wordscores::Score, higher taken first); empty when the source scores no word.
+    virtual std::vector<std::uint8_t> scores(int /*length*/, std::span<const std::uint32_t> /*numbers*/) const { return {}; }
 
 protected:
     WordSource() = default;

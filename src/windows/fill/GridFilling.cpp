@@ -2,9 +2,6 @@
 
 #include "core/editor/EditSession.h"
 #include "core/startup/Globals.h"
-#include "core/storage/Dictionary.h"
-#include "core/storage/WordScores.h"
-#include "core/words/CombinedSource.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 #include "ui/WindowCommands.h"
@@ -47,18 +44,6 @@ fill::Grid gridOf(const GridModel &model, int rows, int columns)
                 grid.cells.push_back('?');
         }
     return grid;
-}
-
-// The scores of the dictionary the words come from; the author's added words are not
-// listed there, and an unlisted word counts as good.
-std::shared_ptr<const wordscores::Scores> scoresOf(const WordSource &words)
-{
-    const WordSource *source = &words;
-    if (const auto *combined = dynamic_cast<const CombinedSource *>(source))
-        source = combined->base().get();
-    if (const auto *dictionary = dynamic_cast<const Dictionary *>(source))
-        return wordscores::of(*dictionary);
-    return {};
 }
 
 const QString GridComplete = QStringLiteral("La grille est déjà remplie : elle n'a plus de case vide.");
@@ -186,7 +171,7 @@ void GridFilling::start(std::shared_ptr<const WordSource> dictionary, std::vecto
     options.everyWord = fillEveryWordAction->isChecked();
     showProgress();
     m_worker = std::thread([this, dictionary, options, grid = m_asked, cells = std::move(cells)] {
-        const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary, scoresOf(*dictionary));
+        const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary);
         const fill::Outcome outcome = cells.empty() ? fill::fillGrid(grid, *words, options, &m_progress)
                                                     : fill::fillCells(grid, cells, *words, options, &m_progress);
         QMetaObject::invokeMethod(this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
