@@ -1,6 +1,7 @@
 #include "core/words/Filler.h"
 
 #include "core/editor/Runs.h"
+#include "core/grid/GridDocument.h"
 #include "core/storage/WordScores.h"
 #include "core/words/WordSource.h"
 
@@ -16,6 +17,9 @@
 #include <stdexcept>
 
 namespace vorane::fill {
+
+using runs::Direction;
+using runs::Span;
 
 // ---- the lexicon
 
@@ -168,6 +172,41 @@ std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const WordSourc
     return made;
 }
 
+// ---- the grid
+
+Grid Grid::of(const UsedGrid &used)
+{
+    Grid grid;
+    grid.rows = used.rows;
+    grid.columns = used.columns;
+    grid.cells.reserve(used.black.size());
+    for (std::size_t at = 0; at < used.black.size(); ++at) {
+        const QString text = letters::folded(used.letters[qsizetype(at)]);
+        if (used.black[at])
+            grid.cells.push_back('#');
+        else if (text.isEmpty())
+            grid.cells.push_back('.');
+        else if (text.size() == 1 && text[0] >= QLatin1Char('A') && text[0] <= QLatin1Char('Z'))
+            grid.cells.push_back(char(text[0].unicode()));
+        else
+            grid.cells.push_back('?');
+    }
+    return grid;
+}
+
+int Grid::cellAt(int index, int rows, int columns)
+{
+    if (!cellindex::valid(index))
+        return -1;
+    const int row = cellindex::rowOf(index), column = cellindex::columnOf(index);
+    return row <= rows && column <= columns ? (row - 1) * columns + (column - 1) : -1;
+}
+
+int Grid::indexAt(int cell, int columns)
+{
+    return cellindex::of(cell / columns + 1, cell % columns + 1);
+}
+
 // ---- runs of a grid
 
 namespace {
@@ -180,30 +219,30 @@ bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 // Every run of minLength cells or more, across then down, as the grid's runs are counted
 // everywhere; only those of maxLength cells or fewer when it is given.
-std::vector<Run> runsOf(const Grid &grid, int minLength, int maxLength = std::numeric_limits<int>::max())
+std::vector<Span> runsOf(const Grid &grid, int minLength, int maxLength = std::numeric_limits<int>::max())
 {
     const auto open = [&](int row, int column) { return !isBlack(grid.at(row - 1, column - 1)); };
-    std::vector<Run> found;
-    for (const runs::Span &span : runs::spans(grid.rows, grid.columns, open))
+    std::vector<Span> found;
+    for (const Span &span : runs::spans(grid.rows, grid.columns, open))
         if (span.length >= minLength && span.length <= maxLength)
-            found.push_back({span.direction == runs::Direction::Across ? Direction::Across : Direction::Down, span.row - 1,
-                             span.column - 1, span.length});
+            found.push_back(span);
     return found;
 }
 
 // The runs a word may fill: 3 to 20 cells.
-std::vector<Run> wordRuns(const Grid &grid)
+std::vector<Span> wordRuns(const Grid &grid)
 {
     return runsOf(grid, schema::MinWordLength, schema::MaxWordLength);
 }
 
-int cellOf(const Grid &grid, const Run &run, int k)
+// The grid cell at position k of a run.
+int cellOf(const Grid &grid, const Span &run, int k)
 {
-    return run.direction == Direction::Across ? run.row * grid.columns + run.column + k
-                                              : (run.row + k) * grid.columns + run.column;
+    return run.direction == Direction::Across ? (run.row - 1) * grid.columns + run.column - 1 + k
+                                              : (run.row - 1 + k) * grid.columns + run.column - 1;
 }
 
-std::string patternOf(const Grid &grid, const Run &run)
+std::string patternOf(const Grid &grid, const Span &run)
 {
     std::string pattern;
     for (int k = 0; k < run.length; ++k) {
@@ -222,7 +261,7 @@ bool complete(const std::string &pattern)
 
 // One run still to fill.
 struct Slot {
-    Run run;
+    Span run;
     int length = 0;
     std::vector<int> cells;        // grid cell of each position
     std::vector<int> crossing;     // the crossing slot at each position, or -1
@@ -330,7 +369,7 @@ bool Search::ended()
 bool Search::setUp(Outcome &outcome)
 {
     // A run longer than any word, with an empty cell, can never be filled.
-    for (const Run &run : runsOf(m_grid, schema::MaxWordLength + 1))
+    for (const Span &run : runsOf(m_grid, schema::MaxWordLength + 1))
         if (const std::string pattern = patternOf(m_grid, run); !complete(pattern)) {
             outcome.failedRun = run;
             outcome.failedPattern = pattern;
@@ -353,7 +392,7 @@ bool Search::setUp(Outcome &outcome)
         m_used[length].assign(std::size_t((m_lexicon.count(length) + 31) / 32), 0);
 
     // Complete runs are kept; their words are used. Each other run is a slot.
-    for (const Run &run : wordRuns(m_grid)) {
+    for (const Span &run : wordRuns(m_grid)) {
         const std::string pattern = patternOf(m_grid, run);
         if (complete(pattern)) {
             std::vector<std::uint8_t> letters;
@@ -741,8 +780,8 @@ Grid Search::forced()
 
 int runsToFill(const Grid &grid)
 {
-    const std::vector<Run> runs = wordRuns(grid);
-    return int(std::count_if(runs.begin(), runs.end(), [&](const Run &run) { return !complete(patternOf(grid, run)); }));
+    const std::vector<Span> found = wordRuns(grid);
+    return int(std::count_if(found.begin(), found.end(), [&](const Span &run) { return !complete(patternOf(grid, run)); }));
 }
 
 Outcome fillCells(const Grid &grid, const std::vector<int> &cells, const Lexicon &lexicon, const Options &options,
@@ -798,7 +837,7 @@ std::vector<std::string> fillFaults(const Grid &before, const Grid &after, const
         if (!isEmpty(before.cells[c]) && before.cells[c] != after.cells[c])
             faults.push_back("cell " + std::to_string(c) + " changed");
     std::set<std::string> seen;
-    for (const Run &run : wordRuns(after)) {
+    for (const Span &run : wordRuns(after)) {
         const std::string word = patternOf(after, run);
         const bool kept = patternOf(before, run) == word; // complete before: kept as it was
         std::vector<std::uint8_t> letters;
@@ -816,18 +855,12 @@ std::vector<std::string> fillFaults(const Grid &before, const Grid &after, const
     return faults;
 }
 
-QString runName(const Run &run)
-{
-    return run.direction == Direction::Across ? QStringLiteral("ligne %1").arg(run.row + 1)
-                                              : QStringLiteral("colonne %1").arg(QChar(u'A' + run.column));
-}
-
 QString noFillMessage(const Outcome &outcome)
 {
     if (runs::longerThanAnyWord(outcome.failedRun.length))
-        return runs::longerThanAnyWordImpasse(runName(outcome.failedRun), outcome.failedRun.length);
+        return runs::longerThanAnyWordImpasse(outcome.failedRun.name(), outcome.failedRun.length);
     return QStringLiteral("Aucun remplissage possible : %1, %2.")
-        .arg(runName(outcome.failedRun), QString::fromStdString(outcome.failedPattern));
+        .arg(outcome.failedRun.name(), QString::fromStdString(outcome.failedPattern));
 }
 
 QString timedOutMessage(std::chrono::milliseconds limit)

@@ -27,6 +27,7 @@
 // none proved so.
 #pragma once
 
+#include "core/editor/Runs.h"
 #include "core/storage/Schema.h"
 
 #include <QString>
@@ -42,6 +43,7 @@
 
 namespace vorane {
 class WordSource;
+struct UsedGrid;
 }
 
 namespace vorane::fill {
@@ -89,24 +91,24 @@ private:
     bool m_scored = false;
 };
 
-// The grid: rows x columns cells row by row; '#' a black square, '.' an empty cell,
-// A..Z a placed letter. Any other character is a placed sign no word holds.
+// The grid: rows x columns cells row by row, counted from 0 at the top left; '#' a black
+// square, '.' an empty cell, A..Z a placed letter. Any other character is a placed sign no
+// word holds.
 struct Grid {
     int rows = 0;
     int columns = 0;
     std::string cells;
 
+    // The used part of an editor's grid: a black square '#', an empty cell '.', a letter as
+    // the search folds it, anything else '?'.
+    static Grid of(const UsedGrid &used);
+    // The cell of a grid of rows x columns at an editor's cell (CellIndex), or -1 outside
+    // it; and the editor's cell at a cell of a grid of that many columns.
+    static int cellAt(int index, int rows, int columns);
+    static int indexAt(int cell, int columns);
+
+    // Row and column from 0.
     char at(int row, int column) const { return cells[std::size_t(row * columns + column)]; }
-};
-
-enum class Direction { Across, Down };
-
-// A run of the grid, by its first cell (0-based) and length.
-struct Run {
-    Direction direction = Direction::Across;
-    int row = 0;
-    int column = 0;
-    int length = 0;
 };
 
 enum class Result { Filled, NoFill, TimedOut, Stopped };
@@ -122,8 +124,8 @@ struct Options {
 
 struct Outcome {
     Result result = Result::NoFill;
-    Grid grid;        // the filled grid when Filled, else the grid as given
-    Run failedRun;    // NoFill: the run the search found hardest to fill
+    Grid grid;                 // the filled grid when Filled, else the grid as given
+    runs::Span failedRun;      // NoFill: the run the search found hardest to fill
     std::string failedPattern; // its letters in the grid as given, '_' for an empty cell
     std::uint64_t nodes = 0;   // words tried
     int restarts = 0;
@@ -153,8 +155,6 @@ Outcome fillCells(const Grid &grid, const std::vector<int> &cells, const Lexicon
 // be unchanged in `after`.
 std::vector<std::string> fillFaults(const Grid &before, const Grid &after, const Lexicon &lexicon);
 
-// « colonne C » or « ligne 3 », as the grid's labels name them.
-QString runName(const Run &run);
 // « Aucun remplissage possible : colonne C, R_S__A. », or for a run longer than any word
 // « Impasse : ligne 1, 25 cases : aucun mot n'a plus de 20 lettres. »
 QString noFillMessage(const Outcome &outcome);

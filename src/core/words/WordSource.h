@@ -19,6 +19,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -53,5 +55,9 @@ protected:
     WordSource(const WordSource &) = default;
     WordSource &operator=(const WordSource &) = default;
 };
+
+// Runs `use` with the word source once it is there (null when it cannot be read): how a
+// window waits for the words it searches.
+using SourceWait = std::function<void(std::function<void(std::shared_ptr<const WordSource>)> use)>;
 
 } // namespace vorane
