@@ -537,7 +537,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const auto scores = wordscores::of(*dictionary);
-    const auto words = fill::Lexicon::of(dictionary, scores);
+    const auto words = fill::Lexicon::of(dictionary);
     QTemporaryDir dir;
     const std::string wordList = dir.filePath(QStringLiteral("mots.txt")).toStdString();
     {

@@ -250,7 +250,7 @@ int main(int argc, char **argv)
         say(error);
         return BadInput;
     }
-    const std::shared_ptr<const fill::Lexicon> lexicon = fill::Lexicon::of(dictionary, wordscores::of(*dictionary));
+    const std::shared_ptr<const fill::Lexicon> lexicon = fill::Lexicon::of(dictionary);
     const fill::Options &options = request->options;
     if (const QString note = wordscores::unscoredNote(*dictionary); !note.isEmpty() && !options.everyWord)
         say(note);

@@ -1,4 +1,5 @@
 // The grid filler: what a fill keeps and avoids, its messages, and the command-line tool.
+#include "core/grid/GridDocument.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/WordScores.h"
 #include "core/words/Filler.h"
@@ -45,14 +46,18 @@ Lexicon lexiconOf(const QStringList &words)
     return lexicon;
 }
 
-// The searchable words of the built dictionary, loaded once.
+// The searchable words of the built dictionary, every word alike, loaded once.
 const Lexicon &frenchWords()
 {
-    static const std::shared_ptr<const Lexicon> lexicon = [] {
+    static const Lexicon lexicon = [] {
         Status status;
-        return Lexicon::of(Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status));
+        const auto dictionary = Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status);
+        QStringList words;
+        for (int length = schema::MinWordLength; length <= schema::MaxWordLength; ++length)
+            words << dictionary->words(length, dictionary->match(QString(length, QLatin1Char('_')), length));
+        return lexiconOf(words);
     }();
-    return *lexicon;
+    return lexicon;
 }
 
 // The built dictionary's words with their scores.
@@ -61,7 +66,7 @@ const Lexicon &scoredFrenchWords()
     static const std::shared_ptr<const Lexicon> lexicon = [] {
         Status status;
         const auto dictionary = Dictionary::open(test::builtDataDirectory() + QStringLiteral("/crucidic.don"), &status);
-        return Lexicon::of(dictionary, wordscores::of(*dictionary));
+        return Lexicon::of(dictionary);
     }();
     return *lexicon;
 }
@@ -98,6 +103,8 @@ private slots:
     void frenchFillsAreValid();
     void stopAndTimeLimitLeaveTheGrid();
     void someCellsAndWhatTheyForce();
+    void editorCells_data();
+    void editorCells();
     void commandLine_data();
     void commandLine();
     void badInput_data();
@@ -282,6 +289,40 @@ void FillerTests::stopAndTimeLimitLeaveTheGrid()
     QCOMPARE(outcome.result, Result::TimedOut);
     QCOMPARE(outcome.grid.cells, open.cells);
     QCOMPARE(timedOutMessage(std::chrono::seconds(60)), QStringLiteral("Remplissage arrêté après 60 s, sans solution."));
+}
+
+// The editor's used grid as the filler reads it, and its cells (CellIndex) as the filler's.
+void FillerTests::editorCells_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("cell"); // in the 3 x 4 used part; -1 outside it
+    QTest::newRow("first cell") << cellindex::of(1, 1) << 0;
+    QTest::newRow("end of the first row") << cellindex::of(1, 4) << 3;
+    QTest::newRow("last cell") << cellindex::of(3, 4) << 11;
+    QTest::newRow("a column past the used part") << cellindex::of(2, 5) << -1;
+    QTest::newRow("a row past the used part") << cellindex::of(4, 1) << -1;
+    QTest::newRow("no cell") << 0 << -1;
+    QTest::newRow("past the 700 cells") << cellindex::Count + 1 << -1;
+}
+
+void FillerTests::editorCells()
+{
+    QFETCH(int, index);
+    QFETCH(int, cell);
+    QCOMPARE(Grid::cellAt(index, 3, 4), cell);
+    if (cell >= 0)
+        QCOMPARE(Grid::indexAt(cell, 4), index);
+
+    GridModel model;
+    model.setText(cellindex::of(1, 1), QStringLiteral("é"));
+    model.setBackColour(cellindex::of(1, 2), colours::Black);
+    model.setText(cellindex::of(2, 3), QStringLiteral("7"));
+    model.setText(cellindex::of(3, 4), QStringLiteral("z"));
+    model.setText(cellindex::of(1, 5), QStringLiteral("Q")); // outside the used part
+    const Grid grid = Grid::of(UsedGrid::fromModel(model, 3, 4));
+    QCOMPARE(grid.rows, 3);
+    QCOMPARE(grid.columns, 4);
+    QCOMPARE(QString::fromStdString(grid.cells), QStringLiteral("E#..") + QStringLiteral("..?.") + QStringLiteral("...Z"));
 }
 
 // Filling a run writes that run and the cells its word decides, nothing else.

@@ -3,6 +3,7 @@
 #include "core/storage/DataFiles.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/WordScores.h"
+#include "core/words/CombinedSource.h"
 #include "core/words/Filler.h"
 #include "support/TestSupport.h"
 
@@ -88,6 +89,7 @@ private slots:
     void toolWritesTheTable();
     void noSourcesNoScores();
     void rewrittenTableIsReadAgain();
+    void scoresThroughTheSource();
 };
 
 void ScoresTests::wordsFromTheSources_data()
@@ -237,7 +239,7 @@ void ScoresTests::toolWritesTheTable()
     QCOMPARE(loaded->wordCount(), int(DictionaryWords.size()));
 
     // MAISON, CHANTE and ZYTHUM fit a run of six: a good word, whatever the seed.
-    const auto words = fill::Lexicon::of(loaded, wordscores::of(*loaded));
+    const auto words = fill::Lexicon::of(loaded);
     QVERIFY(words->scored());
     const fill::Grid grid{1, 6, "......"};
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
@@ -278,7 +280,8 @@ void ScoresTests::noSourcesNoScores()
     QVERIFY(loaded);
     const auto scores = wordscores::of(*loaded);
     QVERIFY(scores->empty());
-    const auto words = fill::Lexicon::of(loaded, scores);
+    QVERIFY(!loaded->scored());
+    const auto words = fill::Lexicon::of(loaded);
     QVERIFY(!words->scored());
     QSet<QString> fills;
     for (std::uint64_t seed = 1; seed <= 8; ++seed) {
@@ -321,6 +324,51 @@ void ScoresTests::rewrittenTableIsReadAgain()
     QCOMPARE(scoreOfZythum(FrequencyList), int(wordscores::Rare));
     QCOMPARE(scoreOfZythum("[\"zythum\", \"maison\", \"de\", \"fut\", \"été\", \"chanté\", \"l'eau\"]"),
              int(wordscores::Good));
+}
+
+// The filler asks the word source for the scores: a dictionary gives its table's, and with
+// the author's words the dictionary's for its own words, good for the words the author
+// added, none for the words he removed; a dictionary without a table scores nothing.
+void ScoresTests::scoresThroughTheSource()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString dictionary = dir.filePath(QStringLiteral("crucidic.don"));
+    const QString plain = dir.filePath(QStringLiteral("sans-cotes.don"));
+    for (const QString &path : {dictionary, plain})
+        QVERIFY(datafiles::writeDictionary(path, datafiles::columnsFromList(DictionaryWords.join(QLatin1Char('\n')).toUtf8())));
+    wordscores::Scores table;
+    table.words["ZYTHUM"] = {wordscores::Rare, false, false};
+    table.words["CHANTAT"] = {wordscores::LiteraryOnly, true, false};
+    QVERIFY(wordscores::write(dictionary, table));
+    auto scoresOf = [](const WordSource &source, int length) {
+        const WordNumbers all = source.match(QString(length, QLatin1Char('_')), length);
+        const QStringList words = source.words(length, all);
+        const std::vector<std::uint8_t> scores = source.scores(length, all);
+        QMap<QString, int> found;
+        for (qsizetype i = 0; i < words.size(); ++i)
+            found[words[i]] = std::size_t(i) < scores.size() ? int(scores[std::size_t(i)]) : -1;
+        return found;
+    };
+
+    Status status;
+    const auto loaded = Dictionary::load(dictionary, &status);
+    QVERIFY(loaded);
+    QVERIFY(loaded->scored());
+    using Scored = QMap<QString, int>;
+    QCOMPARE(scoresOf(*loaded, 6), (Scored{{"MAISON", wordscores::Good}, {"ZYTHUM", wordscores::Rare}, {"CHANTE", wordscores::Good}}));
+    const auto combined = CombinedSource::make(loaded, {QStringLiteral("ZEBRES"), QStringLiteral("ABAQUE")}, {QStringLiteral("MAISON")});
+    QVERIFY(combined->scored());
+    QCOMPARE(scoresOf(*combined, 6), (Scored{{"ABAQUE", wordscores::Good}, {"CHANTE", wordscores::Good},
+                                             {"ZEBRES", wordscores::Good}, {"ZYTHUM", wordscores::Rare}}));
+    QCOMPARE(scoresOf(*combined, 7), (Scored{{"CHANTAT", wordscores::LiteraryOnly}, {"CHANTEZ", wordscores::Good}}));
+    QVERIFY(fill::Lexicon::of(combined)->scored());
+
+    const auto unscored = Dictionary::load(plain, &status);
+    QVERIFY(unscored);
+    QVERIFY(!unscored->scored());
+    QVERIFY(unscored->scores(6, std::vector<std::uint32_t>{0, 1}).empty());
+    QVERIFY(!CombinedSource::make(unscored, {QStringLiteral("ZEBRES")}, {})->scored());
 }
 
 QTEST_GUILESS_MAIN(ScoresTests)

@@ -30,13 +30,18 @@ QChar Board::patternChar(int index) const
     return t.isEmpty() ? QLatin1Char('_') : t.front().toUpper();
 }
 
+QString Span::name() const
+{
+    if (direction == Direction::Across)
+        return QStringLiteral("ligne %1").arg(row);
+    return QStringLiteral("colonne %1").arg(QChar(u'A' + column - 1));
+}
+
 QString Run::name() const
 {
     if (cells.empty())
         return {};
-    if (direction == Direction::Across)
-        return QStringLiteral("ligne %1").arg(cellindex::rowOf(cells.front()));
-    return QStringLiteral("colonne %1").arg(QChar(u'A' + cellindex::columnOf(cells.front()) - 1));
+    return Span{direction, cellindex::rowOf(cells.front()), cellindex::columnOf(cells.front()), length()}.name();
 }
 
 QString longerThanAnyWordReason(const QString &runName, int length)

@@ -36,12 +36,23 @@ struct Board {
     QChar patternChar(int index) const;
 };
 
+// One line of open cells of a grid, by its first cell (row and column from 1) and its length.
+struct Span {
+    Direction direction = Direction::Across;
+    int row = 1;
+    int column = 1;
+    int length = 0;
+
+    // As the grid's labels name it: "ligne 3" for an across run, "colonne C" for a down run.
+    QString name() const;
+};
+
 struct Run {
     Direction direction = Direction::Across;
     std::vector<int> cells; // CellIndex values, ascending
 
     int length() const { return static_cast<int>(cells.size()); }
-    // As the grid's labels name it: "ligne 3" for an across run, "colonne C" for a down run.
+    // As its span names it; empty without cells.
     QString name() const;
     bool operator==(const Run &other) const = default;
 };
@@ -56,14 +67,6 @@ inline bool longerThanAnyWord(int length) { return length > schema::MaxWordLengt
 QString longerThanAnyWordReason(const QString &runName, int length);
 // The same as a sentence: « Impasse : ligne 1, 25 cases : aucun mot n'a plus de 20 lettres. »
 QString longerThanAnyWordImpasse(const QString &runName, int length);
-
-// One line of open cells of a grid, by its first cell (row and column from 1) and its length.
-struct Span {
-    Direction direction = Direction::Across;
-    int row = 1;
-    int column = 1;
-    int length = 0;
-};
 
 // The runs of a grid of rows x columns whose cell (row, column) can hold a letter when
 // `open` says so: every maximal line of open cells, a single cell included, across row by

@@ -5,6 +5,7 @@
 #include "core/storage/DictionaryReader.h"
 #include "core/storage/GridFile.h"
 #include "core/storage/Schema.h"
+#include "core/storage/WordScores.h"
 #include "core/words/PatternMatcher.h"
 
 #include <QFileInfo>
@@ -139,6 +140,23 @@ WordNumbers Dictionary::match(const QString &pattern, int length) const
 bool Dictionary::anyFits(const QString &pattern, int length) const
 {
     return vorane::anyFits(column(length), pattern, length);
+}
+
+bool Dictionary::scored() const
+{
+    return !wordscores::of(*this)->empty();
+}
+
+std::vector<std::uint8_t> Dictionary::scores(int length, std::span<const std::uint32_t> numbers) const
+{
+    const std::shared_ptr<const wordscores::Scores> table = wordscores::of(*this);
+    if (table->empty())
+        return {};
+    std::vector<std::uint8_t> found;
+    found.reserve(numbers.size());
+    for (const QString &word : words(length, numbers))
+        found.push_back(std::uint8_t(table->of(word.toStdString()).score));
+    return found;
 }
 
 } // namespace vorane

@@ -2,6 +2,7 @@
 #include "core/words/CombinedSource.h"
 
 #include "core/storage/Schema.h"
+#include "core/storage/WordScores.h"
 #include "core/words/OwnWords.h"
 #include "core/words/PatternMatcher.h"
 
@@ -213,15 +214,10 @@ int CombinedSource::count(int length) const
     return static_cast<int>(n - table->hidden.size() + table->added.size());
 }
 
-QString CombinedSource::word(int length, std::uint32_t number) const
+CombinedSource::Origin CombinedSource::originOf(const Layer &table, int length, std::uint32_t number) const
 {
-    const Layer *table = layer(length);
-    if (!table)
-        return m_base ? m_base->word(length, number) : QString();
-    if (number >= static_cast<std::uint32_t>(count(length)))
-        return {};
     // The last slot starting at or before the number holds it.
-    auto slotStart = [table](std::uint32_t d) { return d - table->hiddenBefore(d) + table->addedBefore(d); };
+    auto slotStart = [&table](std::uint32_t d) { return d - table.hiddenBefore(d) + table.addedBefore(d); };
     std::uint32_t low = 0, high = baseCount(length);
     while (low < high) {
         const std::uint32_t mid = low + (high - low + 1) / 2;
@@ -230,12 +226,23 @@ QString CombinedSource::word(int length, std::uint32_t number) const
         else
             high = mid - 1;
     }
-    const std::uint32_t first = table->addedBefore(low);
+    const std::uint32_t first = table.addedBefore(low);
     const std::uint32_t within = number - slotStart(low);
-    const std::uint32_t placedHere = table->addedBefore(low + 1) - first;
+    const std::uint32_t placedHere = table.addedBefore(low + 1) - first;
     if (within < placedHere)
-        return table->added[first + within].word;
-    return m_base->word(length, low);
+        return {&table.added[first + within], 0};
+    return {nullptr, low};
+}
+
+QString CombinedSource::word(int length, std::uint32_t number) const
+{
+    const Layer *table = layer(length);
+    if (!table)
+        return m_base ? m_base->word(length, number) : QString();
+    if (number >= static_cast<std::uint32_t>(count(length)))
+        return {};
+    const Origin origin = originOf(*table, length, number);
+    return origin.added ? origin.added->word : m_base->word(length, origin.base);
 }
 
 QStringList CombinedSource::words(int length, std::span<const std::uint32_t> numbers) const
@@ -303,6 +310,35 @@ bool CombinedSource::anyFits(const QString &pattern, int length) const
     if (hiddenFitting == 0)
         return true;
     return m_base->match(pattern, length).size() > hiddenFitting;
+}
+
+bool CombinedSource::scored() const
+{
+    return m_base && m_base->scored();
+}
+
+std::vector<std::uint8_t> CombinedSource::scores(int length, std::span<const std::uint32_t> numbers) const
+{
+    const Layer *table = layer(length);
+    if (!scored() || !table)
+        return m_base ? m_base->scores(length, numbers) : std::vector<std::uint8_t>();
+    // The author's own words are in no table of scores: good, as every word a table leaves out.
+    std::vector<std::uint8_t> found(numbers.size(), std::uint8_t(wordscores::Good));
+    std::vector<std::uint32_t> baseNumbers;
+    std::vector<std::size_t> at;
+    const auto total = static_cast<std::uint32_t>(count(length));
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (numbers[i] >= total)
+            continue;
+        if (const Origin origin = originOf(*table, length, numbers[i]); !origin.added) {
+            baseNumbers.push_back(origin.base);
+            at.push_back(i);
+        }
+    }
+    const std::vector<std::uint8_t> baseScores = m_base->scores(length, baseNumbers);
+    for (std::size_t k = 0; k < baseScores.size() && k < at.size(); ++k)
+        found[at[k]] = baseScores[k];
+    return found;
 }
 
 } // namespace vorane

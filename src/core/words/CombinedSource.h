@@ -50,6 +50,10 @@ public:
     QStringList words(int length, std::span<const std::uint32_t> numbers) const override;
     WordNumbers match(const QString &pattern, int length) const override;
     bool anyFits(const QString &pattern, int length) const override;
+    // The base's scores; the author's added words score as good, as any word the base's
+    // scores do not list.
+    bool scored() const override;
+    std::vector<std::uint8_t> scores(int length, std::span<const std::uint32_t> numbers) const override;
 
     explicit CombinedSource(std::shared_ptr<const WordSource> base);
 
@@ -72,6 +76,14 @@ private:
     void locate(int length, const QStringList &sorted, const Located &located) const;
     // A list's words by length, each length sorted without duplicates.
     static std::array<QStringList, 21> byLength(const QStringList &words);
+
+    // Where a number below count(length) of a length the author touched leads: an added
+    // word, or a base number.
+    struct Origin {
+        const Added *added = nullptr;
+        std::uint32_t base = 0;
+    };
+    Origin originOf(const Layer &table, int length, std::uint32_t number) const;
 
     const Layer *layer(int length) const;
     std::uint32_t baseCount(int length) const;

@@ -17,15 +17,17 @@
 // cell that only such runs cross gets a letter drawn from the seed. A run of more than 20
 // cells with an empty cell has no fill at all: no word is that long.
 //
-// Words may carry scores (storage/WordScores.h). The search then runs first among the
-// good and rare words alone, then among all but the literary forms, each time for a
-// bounded number of tries with the better words tried first (the seeded order among words
-// of the same score); and last among every word, for as long as the fill may take, in
-// the seeded order but for the literary forms, tried last. So a fill takes rare and
-// literary forms only where the crossings leave nothing better, and the last search, as
-// wide as one without scores, keeps every fill reachable and a grid with none proved so.
+// Words may carry scores (storage/WordScores.h), as their source gives them. The search
+// then runs first among the good and rare words alone, then among all but the literary
+// forms, each time for a bounded number of tries with the better words tried first (the
+// seeded order among words of the same score); and last among every word, for as long as
+// the fill may take, in the seeded order but for the literary forms, tried last. So a fill
+// takes rare and literary forms only where the crossings leave nothing better, and the
+// last search, as wide as one without scores, keeps every fill reachable and a grid with
+// none proved so.
 #pragma once
 
+#include "core/editor/Runs.h"
 #include "core/storage/Schema.h"
 
 #include <QString>
@@ -41,10 +43,7 @@
 
 namespace vorane {
 class WordSource;
-}
-
-namespace vorane::wordscores {
-struct Scores;
+struct UsedGrid;
 }
 
 namespace vorane::fill {
@@ -72,15 +71,19 @@ public:
     bool scored() const { return m_scored; }
     int score(int length, int number) const;
 
-    // The words a search of the source reaches, with their scores when given, made once
-    // for each source and scores and shared; any thread.
-    static std::shared_ptr<const Lexicon> of(const std::shared_ptr<const WordSource> &source,
-                                             const std::shared_ptr<const wordscores::Scores> &scores = {});
+    // The words a search of the source reaches, with the scores the source gives them when
+    // it scores its words, made once for each source and shared; any thread.
+    static std::shared_ptr<const Lexicon> of(const std::shared_ptr<const WordSource> &source);
 
 private:
+    // Adds a word of capitals A..Z with its score, as add() does.
+    void append(const std::string &word, std::uint8_t score);
+    // The word in capitals A..Z, or empty when it holds another character.
+    static std::string folded(const QString &word);
+
     struct Column {
         std::vector<std::uint8_t> letters; // count * length
-        std::vector<std::uint8_t> scores;  // one a word, when scored
+        std::vector<std::uint8_t> scores;  // one a word, read when scored
         int count = 0;
     };
     Column m_columns[schema::MaxWordLength + 1];
@@ -88,24 +91,24 @@ private:
     bool m_scored = false;
 };
 
-// The grid: rows x columns cells row by row; '#' a black square, '.' an empty cell,
-// A..Z a placed letter. Any other character is a placed sign no word holds.
+// The grid: rows x columns cells row by row, counted from 0 at the top left; '#' a black
+// square, '.' an empty cell, A..Z a placed letter. Any other character is a placed sign no
+// word holds.
 struct Grid {
     int rows = 0;
     int columns = 0;
     std::string cells;
 
+    // The used part of an editor's grid: a black square '#', an empty cell '.', a letter as
+    // the search folds it, anything else '?'.
+    static Grid of(const UsedGrid &used);
+    // The cell of a grid of rows x columns at an editor's cell (CellIndex), or -1 outside
+    // it; and the editor's cell at a cell of a grid of that many columns.
+    static int cellAt(int index, int rows, int columns);
+    static int indexAt(int cell, int columns);
+
+    // Row and column from 0.
     char at(int row, int column) const { return cells[std::size_t(row * columns + column)]; }
-};
-
-enum class Direction { Across, Down };
-
-// A run of the grid, by its first cell (0-based) and length.
-struct Run {
-    Direction direction = Direction::Across;
-    int row = 0;
-    int column = 0;
-    int length = 0;
 };
 
 enum class Result { Filled, NoFill, TimedOut, Stopped };
@@ -121,8 +124,8 @@ struct Options {
 
 struct Outcome {
     Result result = Result::NoFill;
-    Grid grid;        // the filled grid when Filled, else the grid as given
-    Run failedRun;    // NoFill: the run the search found hardest to fill
+    Grid grid;                 // the filled grid when Filled, else the grid as given
+    runs::Span failedRun;      // NoFill: the run the search found hardest to fill
     std::string failedPattern; // its letters in the grid as given, '_' for an empty cell
     std::uint64_t nodes = 0;   // words tried
     int restarts = 0;
@@ -152,8 +155,6 @@ Outcome fillCells(const Grid &grid, const std::vector<int> &cells, const Lexicon
 // be unchanged in `after`.
 std::vector<std::string> fillFaults(const Grid &before, const Grid &after, const Lexicon &lexicon);
 
-// « colonne C » or « ligne 3 », as the grid's labels name them.
-QString runName(const Run &run);
 // « Aucun remplissage possible : colonne C, R_S__A. », or for a run longer than any word
 // « Impasse : ligne 1, 25 cases : aucun mot n'a plus de 20 lettres. »
 QString noFillMessage(const Outcome &outcome);

@@ -7,6 +7,10 @@
 // (the loaded dictionary alone today) it numbers as one list, so the callers never know
 // where a word comes from. One call answers a whole search or a whole list: nothing is
 // asked of a source word by word in a search.
+//
+// A source may also score its words: how gladly a fill takes each one, on the scale of
+// storage/WordScores.h (higher taken first). A source that scores none leaves the fill
+// taking every word alike.
 #pragma once
 
 #include "core/words/WordNumbers.h"
@@ -15,7 +19,10 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <span>
+#include <vector>
 
 namespace vorane {
 
@@ -37,10 +44,20 @@ public:
     // where none does).
     virtual bool anyFits(const QString &pattern, int length) const = 0;
 
+    // True when the source scores its words; else a fill takes every word alike.
+    virtual bool scored() const { return false; }
+    // The scores of the words at the given numbers of that length, in the given order
+    // (wordscores::Score, higher taken first); empty when the source scores no word.
+    virtual std::vector<std::uint8_t> scores(int /*length*/, std::span<const std::uint32_t> /*numbers*/) const { return {}; }
+
 protected:
     WordSource() = default;
     WordSource(const WordSource &) = default;
     WordSource &operator=(const WordSource &) = default;
 };
+
+// Runs `use` with the word source once it is there (null when it cannot be read): how a
+// window waits for the words it searches.
+using SourceWait = std::function<void(std::function<void(std::shared_ptr<const WordSource>)> use)>;
 
 } // namespace vorane

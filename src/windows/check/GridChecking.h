@@ -30,8 +30,6 @@ class WindowCommands;
 class GridChecking : public QObject {
     Q_OBJECT
 public:
-    // Runs `use` with the word source once it is there (null when it cannot be read).
-    using SourceWait = std::function<void(std::function<void(std::shared_ptr<const WordSource>)> use)>;
     // Shows a cell's fault and why.
     using MarkCell = std::function<void(int index, gridcheck::Fault fault, const QString &why)>;
     // Marks a run as a traced run and lists its words.

@@ -1,9 +1,7 @@
 #include "windows/fill/GridFilling.h"
 
 #include "core/editor/EditSession.h"
-#include "core/storage/Dictionary.h"
-#include "core/storage/WordScores.h"
-#include "core/words/CombinedSource.h"
+#include "core/grid/GridDocument.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 #include "ui/WindowCommands.h"
@@ -25,39 +23,10 @@ namespace vorane {
 
 namespace {
 
-// The grid's used part as the filler reads it: a black square '#', an empty cell '.', a
-// letter as the search folds it, anything else a sign no word holds.
+// The grid's used part as the filler reads it.
 fill::Grid gridOf(const GridModel &model, int rows, int columns)
 {
-    fill::Grid grid;
-    grid.rows = rows;
-    grid.columns = columns;
-    for (int r = 1; r <= rows; ++r)
-        for (int c = 1; c <= columns; ++c) {
-            const Cell &cell = model.cell(cellindex::of(r, c));
-            const QString text = letters::folded(cell.text);
-            if (cell.isBlack())
-                grid.cells.push_back('#');
-            else if (text.isEmpty())
-                grid.cells.push_back('.');
-            else if (text.size() == 1 && text[0] >= QLatin1Char('A') && text[0] <= QLatin1Char('Z'))
-                grid.cells.push_back(char(text[0].unicode()));
-            else
-                grid.cells.push_back('?');
-        }
-    return grid;
-}
-
-// The scores of the dictionary the words come from; the author's added words are not
-// listed there, and an unlisted word counts as good.
-std::shared_ptr<const wordscores::Scores> scoresOf(const WordSource &words)
-{
-    const WordSource *source = &words;
-    if (const auto *combined = dynamic_cast<const CombinedSource *>(source))
-        source = combined->base().get();
-    if (const auto *dictionary = dynamic_cast<const Dictionary *>(source))
-        return wordscores::of(*dictionary);
-    return {};
+    return fill::Grid::of(UsedGrid::fromModel(model, rows, columns));
 }
 
 const QString GridComplete = QStringLiteral("La grille est déjà remplie : elle n'a plus de case vide.");
@@ -77,7 +46,7 @@ QString progressLine(int filled, int runs, qint64 seconds)
 
 } // namespace
 
-GridFilling::GridFilling(QWidget *window, EditSession &session, ui::WindowCommands &commands, DictionaryWait dictionary)
+GridFilling::GridFilling(QWidget *window, EditSession &session, ui::WindowCommands &commands, SourceWait dictionary)
     : QObject(window), m_window(window), m_session(session), m_dictionary(std::move(dictionary))
 {
     commands.addSeparator();
@@ -147,13 +116,9 @@ std::vector<int> GridFilling::markedCells() const
     const int rows = m_session.rows();
     const int columns = m_session.columns();
     std::vector<int> cells;
-    for (const int index : m_session.run().SelectedCells) {
-        if (!cellindex::valid(index))
-            continue;
-        const int r = cellindex::rowOf(index), c = cellindex::columnOf(index);
-        if (r <= rows && c <= columns)
-            cells.push_back((r - 1) * columns + (c - 1));
-    }
+    for (const int index : m_session.run().SelectedCells)
+        if (const int cell = fill::Grid::cellAt(index, rows, columns); cell >= 0)
+            cells.push_back(cell);
     return cells;
 }
 
@@ -184,7 +149,7 @@ void GridFilling::start(std::shared_ptr<const WordSource> dictionary, std::vecto
     options.everyWord = fillEveryWordAction->isChecked();
     showProgress();
     m_worker = std::thread([this, dictionary, options, grid = m_asked, cells = std::move(cells)] {
-        const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary, scoresOf(*dictionary));
+        const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary);
         const fill::Outcome outcome = cells.empty() ? fill::fillGrid(grid, *words, options, &m_progress)
                                                     : fill::fillCells(grid, cells, *words, options, &m_progress);
         QMetaObject::invokeMethod(this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
@@ -245,12 +210,10 @@ void GridFilling::ended(const fill::Outcome &outcome)
     case fill::Result::Filled: {
         // Every cell the fill gave a letter, as one step of the history.
         std::vector<Placement> placements;
-        for (int r = 0; r < m_asked.rows; ++r)
-            for (int c = 0; c < m_asked.columns; ++c) {
-                const auto at = std::size_t(r * m_asked.columns + c);
-                if (m_asked.cells[at] == '.' && outcome.grid.cells[at] != '.')
-                    placements.push_back({{cellindex::of(r + 1, c + 1)}, QString(QChar::fromLatin1(outcome.grid.cells[at]))});
-            }
+        for (std::size_t at = 0; at < m_asked.cells.size(); ++at)
+            if (m_asked.cells[at] == '.' && outcome.grid.cells[at] != '.')
+                placements.push_back({{fill::Grid::indexAt(int(at), m_asked.columns)},
+                                      QString(QChar::fromLatin1(outcome.grid.cells[at]))});
         m_session.placeWords(placements);
         break;
     }

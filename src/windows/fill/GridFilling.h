@@ -8,8 +8,8 @@
 // with no fill, leaves the grid as it was.
 #pragma once
 
-#include "core/storage/Dictionary.h"
 #include "core/words/Filler.h"
+#include "core/words/WordSource.h"
 
 #include <QMetaType>
 #include <QObject>
@@ -37,10 +37,7 @@ class WindowCommands;
 class GridFilling : public QObject {
     Q_OBJECT
 public:
-    // Runs `use` with the dictionary once it is there (null when it cannot be read).
-    using DictionaryWait = std::function<void(std::function<void(std::shared_ptr<const WordSource>)> use)>;
-
-    GridFilling(QWidget *window, EditSession &session, ui::WindowCommands &commands, DictionaryWait dictionary);
+    GridFilling(QWidget *window, EditSession &session, ui::WindowCommands &commands, SourceWait dictionary);
     ~GridFilling() override;
 
     QAction *fillAction = nullptr;    // Ctrl+R
@@ -84,7 +81,7 @@ private:
 
     QWidget *m_window;
     EditSession &m_session;
-    DictionaryWait m_dictionary;
+    SourceWait m_dictionary;
     std::thread m_worker;
     std::atomic<bool> m_stop{false};
     bool m_stopAsked = false;

@@ -1,0 +1,104 @@
+// The filler's search: one search of a grid's fill, restarted with a growing budget (see Filler.h).
+#pragma once
+
+#include "core/words/FillerGrid.h"
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace vorane::fill {
+
+// One run still to fill.
+struct Slot {
+    Span run;
+    int length = 0;
+    std::vector<int> cells;        // grid cell of each position
+    std::vector<int> crossing;     // the crossing slot at each position, or -1
+    std::vector<int> crossingAt;   // the position in that slot
+    std::vector<std::uint32_t> dense; // words, the possible ones first
+    std::vector<std::uint32_t> where; // position of each word in dense
+    int size = 0;
+    bool assigned = false;
+    std::uint64_t wipeouts = 0;
+};
+
+class Search {
+public:
+    Search(const Grid &grid, const Lexicon &lexicon, const Options &options, Progress *progress)
+        : m_grid(grid), m_lexicon(lexicon), m_options(options), m_progress(progress), m_random(options.seed),
+          m_scored(lexicon.scored() && !options.everyWord)
+    {
+        m_deadline = std::chrono::steady_clock::now() + options.timeLimit;
+    }
+
+    // Only the words scoring `floor` or more, and at most `nodes` words tried (0: no bound);
+    // the search ends at `deadline`.
+    // Scores above `ceiling` count as `ceiling` in the order of the tries: 0, the seeded
+    // order alone.
+    void narrow(int floor, std::uint64_t nodes, int ceiling, std::chrono::steady_clock::time_point deadline)
+    {
+        m_floor = floor;
+        m_cap = nodes;
+        m_ceiling = ceiling;
+        m_scored = m_scored && ceiling > 0;
+        m_deadline = deadline;
+    }
+    Outcome run();
+    // True when a narrowed search ran out of its words to try without an answer.
+    bool gaveUp() const { return m_gaveUp; }
+    // The grid with each empty cell whose letter the grid as given already decides.
+    Grid forced();
+
+private:
+    enum class Step { Solved, Failed, OutOfBudget, Ended };
+
+    bool setUp(Outcome &outcome);
+    bool removeWord(int s, std::uint32_t word);
+    bool narrowCell(int cell, std::uint32_t mask, std::vector<int> &queue);
+    bool filterSlot(int s, int position, std::uint32_t mask);
+    bool propagate(std::vector<int> queue);
+    bool assign(int s, std::uint32_t word);
+    Step search(int depth);
+    void undoTo(std::size_t mark);
+    bool ended();
+    // Puts the better-scored words first, the order among equals kept.
+    void bestFirst(int length, std::vector<std::uint32_t> &words);
+
+    const Grid &m_grid;
+    const Lexicon &m_lexicon;
+    const Options &m_options;
+    Progress *m_progress;
+    std::mt19937_64 m_random;
+    std::chrono::steady_clock::time_point m_deadline;
+    bool m_scored;
+    int m_ceiling = 255;
+    std::vector<std::uint32_t> m_sorted; // bestFirst's room
+    int m_floor = 0;
+    std::uint64_t m_cap = 0;
+    bool m_gaveUp = false;
+
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_masks;   // letters still possible in each cell
+    std::vector<int> m_slotOfCell[2];     // across and down slot of each cell, or -1
+    std::vector<int> m_positionInSlot[2];
+    std::vector<std::uint32_t> m_used[schema::MaxWordLength + 1]; // words placed, one bit each
+
+    // The trail: what to put back when a try fails.
+    struct Entry {
+        enum Kind : std::uint8_t { SlotSize, CellMask, Assigned, Used } kind;
+        int which;
+        std::uint32_t value;
+    };
+    std::vector<Entry> m_trail;
+
+    int m_open = 0; // slots not yet assigned
+    int m_mostFilled = 0;
+    std::uint64_t m_nodes = 0;
+    std::uint64_t m_budget = 0;
+    bool m_ended = false;
+    Result m_endedAs = Result::Stopped;
+};
+
+} // namespace vorane::fill
