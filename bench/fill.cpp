@@ -563,10 +563,12 @@ int main(int argc, char **argv)
 
     std::printf("vorane-bench-fill: %d seeds a pattern, %d s of CPU at most a fill; times in seconds, medians over the fills found\n", seeds, limit);
     bench::printMachine("before the run");
-    std::printf("qxw: %s\n", qxw.empty() ? "not installed (its columns stay empty)" : qxw.c_str());
-    std::printf("word scores: %s\n\n", words->scored() ? "from the dictionary" : "none in the dictionary (every word alike)");
-    std::printf("| pattern | Vorane engine: filled, CPU | engine, every word: filled, CPU | vorane-fill: filled, wall, CPU | Qxw: filled, wall, CPU | plain: filled, CPU |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+    if (!windowOnly) {
+        std::printf("qxw: %s\n", qxw.empty() ? "not installed (its columns stay empty)" : qxw.c_str());
+        std::printf("word scores: %s\n\n", words->scored() ? "from the dictionary" : "none in the dictionary (every word alike)");
+        std::printf("| pattern | Vorane engine: filled, CPU | engine, every word: filled, CPU | vorane-fill: filled, wall, CPU | Qxw: filled, wall, CPU | plain: filled, CPU |\n");
+        std::printf("|---|---|---|---|---|---|\n");
+    }
 
     std::vector<double> voraneCpu, qxwCpu, ratios, scoredRatios;
     int qxwOnly = 0, voraneMore = 0, lost = 0;
@@ -673,28 +675,30 @@ int main(int argc, char **argv)
             ratios.push_back(*v / *q);
         }
     }
-    std::printf("\n");
-    if (!ratios.empty()) {
-        std::sort(ratios.begin(), ratios.end());
-        std::printf("patterns both fill: %zu; vorane-fill CPU / Qxw CPU: median %.2f, worst %.2f\n", ratios.size(),
-                    ratios[ratios.size() / 2], ratios.back());
-    }
-    std::printf("patterns Qxw fills and Vorane does not: %d; patterns Vorane fills and Qxw does not: %d\n", qxwOnly, voraneMore);
+    if (!windowOnly) {
+        std::printf("\n");
+        if (!ratios.empty()) {
+            std::sort(ratios.begin(), ratios.end());
+            std::printf("patterns both fill: %zu; vorane-fill CPU / Qxw CPU: median %.2f, worst %.2f\n", ratios.size(),
+                        ratios[ratios.size() / 2], ratios.back());
+        }
+        std::printf("patterns Qxw fills and Vorane does not: %d; patterns Vorane fills and Qxw does not: %d\n", qxwOnly, voraneMore);
 
-    std::printf("\nThe words each filler put in (every fill found), judged by the word scores' data:\n\n");
-    std::printf("| filler | words | literary-only verb forms | among the frequency list's forms |\n|---|---|---|---|\n");
-    const std::pair<const char *, const Quality *> fillers[] = {
-        {"Vorane, scored", &scoredQuality}, {"Vorane, every word", &everyWordQuality}, {"Qxw", &peerQuality}, {"plain", &plainQuality}};
-    for (const auto &[name, quality] : fillers)
-        std::printf("| %s | %ld | %.1f%% | %.1f%% |\n", name, quality->words, quality->share(quality->literary),
-                    quality->share(quality->frequent));
-    std::printf("\ntargets: literary-only <= 3%% (scored: %.1f%%); among the frequency list's forms >= 60%% (scored: %.1f%%)\n",
-                scoredQuality.share(scoredQuality.literary), scoredQuality.share(scoredQuality.frequent));
-    std::printf("patterns the engine fills with every word alike and not with scores: %d (target 0)\n", lost);
-    if (!scoredRatios.empty()) {
-        std::sort(scoredRatios.begin(), scoredRatios.end());
-        std::printf("engine CPU scored / every word alike, over the patterns both fill: median %.2f (target <= 1.5), worst %.2f\n",
-                    scoredRatios[scoredRatios.size() / 2], scoredRatios.back());
+        std::printf("\nThe words each filler put in (every fill found), judged by the word scores' data:\n\n");
+        std::printf("| filler | words | literary-only verb forms | among the frequency list's forms |\n|---|---|---|---|\n");
+        const std::pair<const char *, const Quality *> fillers[] = {
+            {"Vorane, scored", &scoredQuality}, {"Vorane, every word", &everyWordQuality}, {"Qxw", &peerQuality}, {"plain", &plainQuality}};
+        for (const auto &[name, quality] : fillers)
+            std::printf("| %s | %ld | %.1f%% | %.1f%% |\n", name, quality->words, quality->share(quality->literary),
+                        quality->share(quality->frequent));
+        std::printf("\ntargets: literary-only <= 3%% (scored: %.1f%%); among the frequency list's forms >= 60%% (scored: %.1f%%)\n",
+                    scoredQuality.share(scoredQuality.literary), scoredQuality.share(scoredQuality.frequent));
+        std::printf("patterns the engine fills with every word alike and not with scores: %d (target 0)\n", lost);
+        if (!scoredRatios.empty()) {
+            std::sort(scoredRatios.begin(), scoredRatios.end());
+            std::printf("engine CPU scored / every word alike, over the patterns both fill: median %.2f (target <= 1.5), worst %.2f\n",
+                        scoredRatios[scoredRatios.size() / 2], scoredRatios.back());
+        }
     }
 
     std::printf("\nThe grid window's fill (Ctrl+R), the window thread's longest stall, by the clock:\n");
