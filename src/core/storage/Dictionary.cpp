@@ -152,10 +152,11 @@ std::vector<std::uint8_t> Dictionary::scores(int length, std::span<const std::ui
     const std::shared_ptr<const wordscores::Scores> table = wordscores::of(*this);
     if (table->empty())
         return {};
+    const WordColumn &words = column(length);
     std::vector<std::uint8_t> found;
     found.reserve(numbers.size());
-    for (const QString &word : words(length, numbers))
-        found.push_back(std::uint8_t(table->of(word.toStdString()).score));
+    for (std::uint32_t w : numbers)
+        found.push_back(std::uint8_t(table->of(words.utf8(static_cast<int>(w))).score));
     return found;
 }
 

@@ -99,6 +99,17 @@ QString WordColumn::word(int number) const
     return QString::fromLatin1(reinterpret_cast<const char *>(keys(number)), length);
 }
 
+std::string WordColumn::utf8(int number) const
+{
+    if (number < 0 || number >= m_count)
+        return {};
+    const unsigned char *bytes = keys(number);
+    const bool ascii = std::all_of(bytes, bytes + length, [](unsigned char b) { return b < 0x80; });
+    if (!ascii || !m_others.empty())
+        return word(number).toStdString();
+    return std::string(reinterpret_cast<const char *>(bytes), static_cast<size_t>(length));
+}
+
 QStringList WordColumn::words() const
 {
     QStringList all;

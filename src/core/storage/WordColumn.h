@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     // The words a search reaches: the first 200000.
     int searchable() const;
     QString word(int number) const;
+    // The same word as UTF-8 bytes (word(number).toStdString()), without a QString for a
+    // plain word of the block.
+    std::string utf8(int number) const;
     QStringList words() const;
 
     // The `length` bytes a search compares for a word (see above).
