@@ -1,5 +1,4 @@
 // The grid filler: what a fill keeps and avoids, its messages, and the command-line tool.
-#include "core/grid/GridDocument.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/WordScores.h"
 #include "core/words/Filler.h"
@@ -318,11 +317,12 @@ void FillerTests::editorCells()
     model.setBackColour(cellindex::of(1, 2), colours::Black);
     model.setText(cellindex::of(2, 3), QStringLiteral("7"));
     model.setText(cellindex::of(3, 4), QStringLiteral("z"));
+    model.setText(cellindex::of(3, 1), QStringLiteral("1")); // typed: a sign, as the live check reads it
     model.setText(cellindex::of(1, 5), QStringLiteral("Q")); // outside the used part
-    const Grid grid = Grid::of(UsedGrid::fromModel(model, 3, 4));
+    const Grid grid = Grid::of(runs::Board::of(model, 3, 4));
     QCOMPARE(grid.rows, 3);
     QCOMPARE(grid.columns, 4);
-    QCOMPARE(QString::fromStdString(grid.cells), QStringLiteral("E#..") + QStringLiteral("..?.") + QStringLiteral("...Z"));
+    QCOMPARE(QString::fromStdString(grid.cells), QStringLiteral("E#..") + QStringLiteral("..?.") + QStringLiteral("?..Z"));
 }
 
 // Filling a run writes that run and the cells its word decides, nothing else.

@@ -99,9 +99,10 @@ struct Grid {
     int columns = 0;
     std::string cells;
 
-    // The used part of an editor's grid: a black square '#', an empty cell '.', a letter as
-    // the search folds it, anything else '?'.
-    static Grid of(const UsedGrid &used);
+    // The used part of an editor's board: a black square '#', an empty cell '.', a letter
+    // as the search folds it, anything else '?' (a typed "1" too: the cell is black only
+    // once the grid is saved and read again, as the live check reads it meanwhile).
+    static Grid of(const runs::Board &board);
     // The cell of a grid of rows x columns at an editor's cell (CellIndex), or -1 outside
     // it; and the editor's cell at a cell of a grid of that many columns.
     static int cellAt(int index, int rows, int columns);

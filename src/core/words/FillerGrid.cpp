@@ -1,29 +1,30 @@
 // The filler's grid: made from the editor's used grid, its cells, its runs and their letters.
 #include "core/words/FillerGrid.h"
 
-#include "core/grid/GridDocument.h"
 
 #include <algorithm>
 
 namespace vorane::fill {
 
-Grid Grid::of(const UsedGrid &used)
+Grid Grid::of(const runs::Board &board)
 {
     Grid grid;
-    grid.rows = used.rows;
-    grid.columns = used.columns;
-    grid.cells.reserve(used.black.size());
-    for (std::size_t at = 0; at < used.black.size(); ++at) {
-        const QString text = letters::folded(used.letters[qsizetype(at)]);
-        if (used.black[at])
-            grid.cells.push_back('#');
-        else if (text.isEmpty())
-            grid.cells.push_back('.');
-        else if (text.size() == 1 && text[0] >= QLatin1Char('A') && text[0] <= QLatin1Char('Z'))
-            grid.cells.push_back(char(text[0].unicode()));
-        else
-            grid.cells.push_back('?');
-    }
+    grid.rows = board.rows;
+    grid.columns = board.columns;
+    grid.cells.reserve(std::size_t(board.rows * board.columns));
+    for (int row = 1; row <= board.rows; ++row)
+        for (int column = 1; column <= board.columns; ++column) {
+            const int at = cellindex::of(row, column) - 1;
+            const QString &text = board.text[std::size_t(at)];
+            if (board.black[std::size_t(at)])
+                grid.cells.push_back('#');
+            else if (text.isEmpty())
+                grid.cells.push_back('.');
+            else if (text.size() == 1 && text[0] >= QLatin1Char('A') && text[0] <= QLatin1Char('Z'))
+                grid.cells.push_back(char(text[0].unicode()));
+            else
+                grid.cells.push_back('?');
+        }
     return grid;
 }
 

@@ -1,7 +1,6 @@
 #include "windows/fill/GridFilling.h"
 
 #include "core/editor/EditSession.h"
-#include "core/grid/GridDocument.h"
 #include "ui/Messages.h"
 #include "ui/Seams.h"
 #include "ui/WindowCommands.h"
@@ -22,12 +21,6 @@
 namespace vorane {
 
 namespace {
-
-// The grid's used part as the filler reads it.
-fill::Grid gridOf(const GridModel &model, int rows, int columns)
-{
-    return fill::Grid::of(UsedGrid::fromModel(model, rows, columns));
-}
 
 const QString GridComplete = QStringLiteral("La grille est déjà remplie : elle n'a plus de case vide.");
 const QString NoMarkedRun = QStringLiteral(
@@ -108,7 +101,7 @@ void GridFilling::tell(const QString &why)
 
 fill::Grid GridFilling::usedGrid() const
 {
-    return gridOf(m_session.grid(), m_session.rows(), m_session.columns());
+    return fill::Grid::of(m_session.board());
 }
 
 std::vector<int> GridFilling::markedCells() const
