@@ -25,6 +25,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins qt6-translations-l10n qt6-svg-dev
     wfrench sqlite3 fonts-dejavu-core
     xvfb xauth poppler-utils dpkg-dev file
+    chromium chromium-driver python3-selenium
 )
 
 # A message for the user, in French then in English, on standard error.

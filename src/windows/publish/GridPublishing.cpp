@@ -29,6 +29,7 @@ GridPublishing::GridPublishing(QWidget *window, CurrentGrid grid, ui::WindowComm
                                         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G), [this] { exportSvg(false); });
     exportSolutionSvgAction = commands.add(QStringLiteral("Exporter la solution en SVG..."),
                                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { exportSvg(true); });
+    publishWebPageAction = commands.add(QStringLiteral("Publier sur une page web…"), QKeySequence(), [this] { publishWebPage(); });
 }
 
 std::optional<GridDocument> GridPublishing::readyGrid()

@@ -1,5 +1,5 @@
 // The grid window's publication commands: the PDF of blank grid, definitions and solution,
-// and the grid alone as SVG, added to the grid window's commands (keys and background menu).
+// the grid alone as SVG and the web page readers solve, added to the grid window's commands (keys and background menu).
 #pragma once
 
 #include "core/grid/GridDocument.h"
@@ -32,9 +32,12 @@ public:
     QAction *exportPdfAction = nullptr;      // Ctrl+Shift+P
     QAction *exportBlankSvgAction = nullptr; // Ctrl+Shift+G
     QAction *exportSolutionSvgAction = nullptr; // Ctrl+Shift+S
+    QAction *publishWebPageAction = nullptr;    // background menu only (WebPagePublishing.cpp)
 
     void exportPdf();
     void exportSvg(bool withLetters);
+    // The grid as one web page that readers solve in their browser.
+    void publishWebPage();
 
     // Why an export may not be written at `path` (a file the program is using, or a folder
     // where it keeps its own files), or empty.
