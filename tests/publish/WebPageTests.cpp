@@ -99,7 +99,7 @@ void WebPageTests::textFromTheGridStaysText()
     // The page's own script, once, and its data untouched.
     QCOMPARE(page.count(QStringLiteral("<script>")), 1);
     QCOMPARE(page.count(QStringLiteral("</script>")), 1);
-    QCOMPARE(page.count(QStringLiteral("data-grid=")), 1);
+    QCOMPARE(page.count(QStringLiteral("data-grid=\"")), 1);
     QCOMPARE(dataOf(page, QStringLiteral("grid")).size(), 7 * 8);
 }
 

@@ -139,6 +139,8 @@ def main():
         check("f" in page.classes(rose[2]), "« Vérifier » marks the wrong letter")
         check(all("f" not in page.classes(i) for i in (rose[0], rose[1], rose[3])), "and only it")
         check(driver.find_element(By.ID, "etat").text == "1 lettre fausse, marquée en rouge.", "and says so")
+        page.type(Keys.ARROW_UP)
+        check(page.current() == rose[3], "after a button, the keys go to the grid again")
 
         # Markup in a definition is shown as text.
         row4 = driver.find_elements(By.CSS_SELECTOR, "#dh li")[3]

@@ -110,13 +110,17 @@ inp.addEventListener("keydown",keys);
 inp.addEventListener("input",function(e){var t=Array.from(inp.value.trim());inp.value=" ";
 if(e.inputType&&e.inputType.indexOf("delete")===0)back();else if(t.length){var ch=fold(t[t.length-1]);if(ch)type(ch);}});
 inp.value=" ";
-document.addEventListener("keydown",function(e){if(document.activeElement===document.body&&cur>=0){inp.focus({preventScroll:true});keys(e);}});
+// Keys pressed anywhere else go to the grid, but a button keeps Space and Enter.
+document.addEventListener("keydown",function(e){if(e.target===inp||cur<0)return;
+if(e.target.tagName==="BUTTON"&&(e.key===" "||e.key==="Enter"))return;inp.focus({preventScroll:true});keys(e);});
 g.addEventListener("click",function(e){if(e.target===inp)return pick(cur);var d=e.target.closest(".k");if(d)pick(+d.dataset.i);});
 function lines(list,h){list.forEach(function(li,n){li.addEventListener("click",function(){
 for(var k=0;k<(h?C:R);k++){var j=h?n*C+k:k*C+n;if(!black[j]){across=h;cur=j;paint();inp.focus({preventScroll:true});return;}}});});}
 lines(dh,true);lines(dv,false);
+// A grid published without its letters has nothing to check or show.
+if(!sol.some(function(x){return x;}))["verifier","solution"].forEach(function(id){document.getElementById(id).hidden=true;});
 document.getElementById("verifier").addEventListener("click",function(){var wrong=0,full=true;
-for(var j=0;j<N;j++){if(black[j]||!sol[j])continue;if(!put[j]){full=false;continue;}
+for(var j=0;j<N;j++){if(!sol[j])continue;if(!put[j]){full=false;continue;}
 if(put[j]!==sol[j]){cells[j].classList.add("f");wrong++;}}
 etat.textContent=wrong?wrong+(wrong>1?" lettres fausses, marquées en rouge.":" lettre fausse, marquée en rouge.")
 :full?"Bravo\u00a0! Toutes les lettres sont justes.":"Aucune lettre fausse pour l'instant.";});
