@@ -110,8 +110,9 @@ inp.addEventListener("keydown",keys);
 inp.addEventListener("input",function(e){var t=Array.from(inp.value.trim());inp.value=" ";
 if(e.inputType&&e.inputType.indexOf("delete")===0)back();else if(t.length){var ch=fold(t[t.length-1]);if(ch)type(ch);}});
 inp.value=" ";
-// Keys pressed anywhere else go to the grid, but a button keeps Space and Enter.
-document.addEventListener("keydown",function(e){if(e.target===inp||cur<0)return;
+// Keys pressed anywhere else go to the grid, but Tab still moves the focus and a button
+// keeps Space and Enter.
+document.addEventListener("keydown",function(e){if(e.target===inp||cur<0||e.key==="Tab"||e.ctrlKey||e.metaKey||e.altKey)return;
 if(e.target.tagName==="BUTTON"&&(e.key===" "||e.key==="Enter"))return;inp.focus({preventScroll:true});keys(e);});
 g.addEventListener("click",function(e){if(e.target===inp)return pick(cur);var d=e.target.closest(".k");if(d)pick(+d.dataset.i);});
 function lines(list,h){list.forEach(function(li,n){li.addEventListener("click",function(){
