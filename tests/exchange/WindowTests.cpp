@@ -9,11 +9,13 @@
 #include "core/startup/Globals.h"
 #include "ui/Forms.h"
 #include "ui/WindowCommands.h"
+#include "windows/editor/GridCell.h"
 #include "windows/publish/GridExchange.h"
 #include "windows/publish/GridPublishing.h"
 #include "windows/startup/FrmMenu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,6 +87,7 @@ void ExchangeWindowTests::exportWritesTheOpenGridWithItsDefinitions()
     frmVorane *window = m_fixture.openGrid(7, 8, {{1, QStringLiteral("V")}, {2, QStringLiteral("1")}, {3, QStringLiteral("R")}});
     const QString path = m_fixture.dir->filePath(QStringLiteral("sortie.ipuz"));
     m_fixture.dialogs->fileNames.push_back(path);
+    QApplication::setActiveWindow(window);
     window->Text2[10]->setFocus();
     QTest::keyClick(window->Text2[10], Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(m_fixture.dialogs->shown.isEmpty());
@@ -167,6 +170,7 @@ void ExchangeWindowTests::menuOpenTakesAnIpuzFile()
 void ExchangeWindowTests::propertiesWindowWritesTitleAndAuthor()
 {
     frmVorane *window = m_fixture.openGrid();
+    QApplication::setActiveWindow(window);
     window->Text2[10]->setFocus();
     QTest::keyClick(window->Text2[10], Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
     auto *properties = window->findChild<GridPropertiesWindow *>();

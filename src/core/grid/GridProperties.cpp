@@ -70,7 +70,12 @@ Status write(const QString &gridPath, const GridProperties &properties)
     Connection connection;
     if (Status opened = connection.open(gridPath); !opened)
         return opened;
-    return inWriteTransaction(connection, [&] {
+    return inWriteTransaction(connection, [&] { return writeInto(connection, properties); });
+}
+
+Status writeInto(Connection &connection, const GridProperties &properties)
+{
+    {
         QSqlQuery query(connection.db());
         if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT, %3 TEXT)")
                             .arg(schema::quoted(schema::Proprietes), schema::quoted(schema::TitleField), schema::quoted(schema::AuthorField))))
@@ -86,7 +91,7 @@ Status write(const QString &gridPath, const GridProperties &properties)
         if (!query.exec())
             return connection.failure(query.lastError());
         return Status::success();
-    });
+    }
 }
 
 QString shownTitle(const GridProperties &properties, const QString &gridPath)

@@ -17,6 +17,8 @@ struct GridProperties {
     bool operator==(const GridProperties &) const = default;
 };
 
+class Connection;
+
 namespace gridproperties {
 
 // The longest title or author kept; anything beyond is cut off.
@@ -27,6 +29,9 @@ inline constexpr int MaxLength = 200;
 Status read(const QString &gridPath, GridProperties &properties);
 // Writes them into a grid file, in one transaction, trimmed of surrounding spaces.
 Status write(const QString &gridPath, const GridProperties &properties);
+
+// Writes them through a connection to a grid file already in a write transaction.
+Status writeInto(Connection &connection, const GridProperties &properties);
 
 // The title to show for a grid: the author's title, else the file's name without its
 // extension.

@@ -2,7 +2,9 @@
 #include "core/grid/Ipuz.h"
 
 #include "core/startup/TemplateCopy.h"
+#include "core/storage/Connection.h"
 #include "core/storage/FileProblems.h"
+#include "core/storage/GridFile.h"
 #include "core/storage/Schema.h"
 
 #include <QDir>
@@ -115,7 +117,7 @@ QByteArray toIpuz(const GridDocument &grid, const GridProperties &properties)
         document.insert(QStringLiteral("title"), properties.title.trimmed());
     if (!properties.author.trimmed().isEmpty())
         document.insert(QStringLiteral("author"), properties.author.trimmed());
-    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+    return QJsonDocument(document).toJson(QJsonDocument::Compact);
 }
 
 namespace {
@@ -535,11 +537,12 @@ Status makeGridFile(const Reading &reading, const QString &templatePath, const Q
         QFile::remove(partial);
         return status;
     };
+    // The template read once, for its definitions' labels; then copied.
+    GridDocument grid;
+    if (Status read = grid.read(templatePath); !read)
+        return fail(Status::failure(read.code, QStringLiteral("Le modèle n'est pas un fichier de grille : %1").arg(read.message)));
     if (Status copied = copyTemplate(templatePath, partial); !copied)
         return fail(copied);
-    GridDocument grid;
-    if (Status read = grid.read(partial); !read)
-        return fail(read);
     grid.setSize(reading.grid.size());
     grid.setCellRecords(reading.grid.cellRecords());
     // The template's records keep their labels; the grid's rows and columns take their texts.
@@ -554,11 +557,18 @@ Status makeGridFile(const Reading &reading, const QString &templatePath, const Q
         }
         grid.setDefinitions(direction, records);
     }
-    if (Status written = grid.write(partial); !written)
+    // The grid, its title and its author in one transaction.
+    QList<gridfile::StoredDefinition> horizontal, vertical;
+    for (const auto &row : grid.definitions(Direction::Horizontal))
+        horizontal.append({row.label, row.definition});
+    for (const auto &column : grid.definitions(Direction::Vertical))
+        vertical.append({column.label, column.definition});
+    const bool titled = !reading.properties.title.isEmpty() || !reading.properties.author.isEmpty();
+    const Status written = gridfile::writeGrid(partial, {grid.size(), grid.cellRecords(), horizontal, vertical}, [&](Connection &connection) {
+        return titled ? gridproperties::writeInto(connection, reading.properties) : Status::success();
+    });
+    if (!written)
         return fail(written);
-    if (!reading.properties.title.isEmpty() || !reading.properties.author.isEmpty())
-        if (Status written = gridproperties::write(partial, reading.properties); !written)
-            return fail(written);
     if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return fail(Status::failure(ErrorCode::CopyFailed, QStringLiteral("Impossible d'écrire « %1 ».").arg(QDir::toNativeSeparators(target.absoluteFilePath()))));
     return Status::success();
