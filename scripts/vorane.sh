@@ -91,6 +91,20 @@ build_targets() {
     cmake --build "$dir" -j"$jobs" --target "$@"
 }
 
+# An independent ipuz reader for the tests (the npm package @xwordly/xword-parser, pinned;
+# 1.1.0 needs a package the registry does not have), into the build folder when npm is
+# there; without it the test that runs it is skipped.
+install_ipuz_reader() {
+    local dir="$1/node"
+    [ -f "$dir/node_modules/@xwordly/xword-parser/package.json" ] && return 0
+    command -v npm >/dev/null 2>&1 || return 0
+    mkdir -p "$dir"
+    if ! (cd "$dir" && npm install --no-save --no-audit --no-fund --silent @xwordly/xword-parser@1.0.5 >/dev/null); then
+        say "Le lecteur ipuz des tests (@xwordly/xword-parser) n'a pas pu être installé : son test sera sauté." \
+            "The tests' ipuz reader (@xwordly/xword-parser) could not be installed: its test will be skipped."
+    fi
+}
+
 # The word scores' sources (scores only), from the npm registry at pinned versions, each
 # checked against the integrity the registry gives for it: a French frequency list (MIT, its
 # data ODC-BY) and the Lefff's verb conjugations (LGPL-LR). See data/scores/README.md.
@@ -145,6 +159,7 @@ run)
     ;;
 test)
     build_in "$build"
+    install_ipuz_reader "$build"
     export QT_QPA_PLATFORM=offscreen
     if ! (cd "$build" && ctest --output-on-failure -j"$jobs"); then
         say "Des tests ont échoué (voir plus haut) : la seconde passe, sous AddressSanitizer et UndefinedBehaviorSanitizer, n'a pas été lancée." \
@@ -163,6 +178,7 @@ bench)
     "$build/bench/vorane-bench-crossings" "$build/data/crucidic.don"
     "$build/bench/vorane-bench-ownwords" "$build/data/crucidic.don"
     "$build/bench/vorane-bench-lock"
+    "$build/bench/vorane-bench-ipuz"
     "$build/bench/vorane-bench-fill" "$build/data/crucidic.don"
     ;;
 deb)

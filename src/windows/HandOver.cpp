@@ -54,6 +54,11 @@ void showMenu()
     ui::show<frmMenu>();
 }
 
+void openFromMenu(const QString &path)
+{
+    ui::show<frmMenu>()->openPath(path);
+}
+
 void gridWindowClosed(const QString &gridFile)
 {
     if (frmDef *definitions = ui::loaded<frmDef>(); definitions && definitions->holds(gridFile))

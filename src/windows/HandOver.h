@@ -32,6 +32,8 @@ void gridWindowTakesOver(const std::function<void()> &centre);
 
 // Back to the menu (the grid window closed, or the size dialog cancelled).
 void showMenu();
+// From the menu, opens the grid file at `path` as its Open does (a grid just imported).
+void openFromMenu(const QString &path);
 
 // The grid window closed on `gridFile`: the definitions window, when it shows that grid's
 // definitions, writes what is pending there and stays until another grid opens.

@@ -124,7 +124,7 @@ void InstallTests::initTestCase()
 void InstallTests::layoutUnderThePrefix()
 {
     const QDir prefix(m_prefix.path());
-    for (const char *program : {"vorane", "vorane-mkdata", "vorane-fill"})
+    for (const char *program : {"vorane", "vorane-mkdata", "vorane-fill", "vorane-convert"})
         QVERIFY2(QFileInfo(prefix.filePath(QStringLiteral("bin/") + QLatin1String(program))).isExecutable(), program);
     // The data directory: the dictionary, the template and the four pointers, as built.
     for (const char *name : {"crucidic.don", "fichmod.mod", "iccrayon.ico", "icgomme.ico", "icgris.ico", "icnoir.ico"}) {

@@ -347,7 +347,7 @@ Status readGrid(const QString &path, StoredGrid &grid)
     return Status::success();
 }
 
-Status writeGrid(const QString &path, const StoredGrid &grid)
+Status writeGrid(const QString &path, const StoredGrid &grid, const std::function<Status(Connection &)> &alsoInTransaction)
 {
     if (!parseSize(QString::number(grid.size.rows), QString::number(grid.size.columns)))
         return Status::failure(ErrorCode::BadSize,
@@ -367,7 +367,9 @@ Status writeGrid(const QString &path, const StoredGrid &grid)
             return cells;
         if (Status defH = replaceDefinitions(connection, schema::DefH, grid.horizontal); !defH)
             return defH;
-        return replaceDefinitions(connection, schema::DefV, grid.vertical);
+        if (Status defV = replaceDefinitions(connection, schema::DefV, grid.vertical); !defV || !alsoInTransaction)
+            return defV;
+        return alsoInTransaction(connection);
     });
 }
 

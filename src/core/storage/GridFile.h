@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -71,7 +72,9 @@ Status readGrid(const QString &path, StoredGrid &grid);
 // Writes a whole grid into an existing grid file in one transaction: the size, the 700
 // cells, and each definitions table made to hold exactly the given records (those beyond
 // them deleted, missing ones appended). All of it reaches the file, or none of it.
-Status writeGrid(const QString &path, const StoredGrid &grid);
+// `alsoInTransaction`, when given, runs last within the same transaction (more tables of
+// the same file written with the grid, all or nothing).
+Status writeGrid(const QString &path, const StoredGrid &grid, const std::function<Status(Connection &)> &alsoInTransaction = {});
 
 } // namespace gridfile
 } // namespace vorane

@@ -13,6 +13,8 @@ QStringList fieldsOf(const QString &table)
         return {LabelField, DefHField};
     if (table == DefV)
         return {LabelField, DefVField};
+    if (table == Proprietes)
+        return {TitleField, AuthorField};
     if (table == Abcd) {
         QStringList columns;
         for (int n = MinWordLength; n <= MaxWordLength; ++n)
@@ -24,7 +26,7 @@ QStringList fieldsOf(const QString &table)
 
 bool isKnownTable(const QString &table)
 {
-    return table == Parametres || table == Cases || table == DefH || table == DefV || table == Abcd;
+    return table == Parametres || table == Cases || table == DefH || table == DefV || table == Abcd || table == Proprietes;
 }
 
 bool isKnownField(const QString &table, const QString &field)

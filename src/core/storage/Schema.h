@@ -12,6 +12,8 @@ inline const QString Cases = QStringLiteral("Cases");
 inline const QString DefH = QStringLiteral("DefH");
 inline const QString DefV = QStringLiteral("DefV");
 inline const QString Abcd = QStringLiteral("Abcd");
+// The grid's title and author, a table of its own that the grid's tables never refer to.
+inline const QString Proprietes = QStringLiteral("Proprietes");
 
 inline const QString RowsField = QStringLiteral("N ligne");
 inline const QString ColumnsField = QStringLiteral("N colonne");
@@ -19,6 +21,8 @@ inline const QString TextField = QStringLiteral("Texte");
 inline const QString LabelField = QStringLiteral("N°");
 inline const QString DefHField = QStringLiteral("Définitions horizontales");
 inline const QString DefVField = QStringLiteral("Définitions verticales");
+inline const QString TitleField = QStringLiteral("Titre");
+inline const QString AuthorField = QStringLiteral("Auteur");
 
 inline constexpr int CellCount = 700;
 inline constexpr int MinRows = 7, MaxRows = 28;

@@ -19,6 +19,7 @@
 #include "windows/HandOver.h"
 #include "windows/check/GridChecking.h"
 #include "windows/fill/GridFilling.h"
+#include "windows/publish/GridExchange.h"
 #include "windows/publish/GridPublishing.h"
 #include "windows/words/DictionaryAccess.h"
 #include "windows/words/OwnWordsActions.h"
@@ -94,6 +95,7 @@ frmVorane::frmVorane()
     // The commands beside the controls, keys and background menu; each feature adds its own.
     m_commands = new ui::WindowCommands(this);
     new GridPublishing(this, [this] { return document(); }, *m_commands);
+    new GridExchange(this, [this] { return document(); }, *m_commands);
     m_filling = new GridFilling(this, m_session, *m_commands, [this](auto use) {
         if (m_dictionary)
             m_dictionary->whenReady([use](const std::shared_ptr<const WordSource> &words) { use(words); });

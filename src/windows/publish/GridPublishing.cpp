@@ -1,6 +1,7 @@
 // The export commands of the grid window.
 #include "windows/publish/GridPublishing.h"
 
+#include "core/grid/GridProperties.h"
 #include "core/startup/FilesInUse.h"
 #include "core/startup/Globals.h"
 #include "ui/Messages.h"
@@ -137,7 +138,10 @@ void GridPublishing::exportPdf()
         reportFailure(read);
         return;
     }
-    const publish::GridSheet sheet(target->grid, target->cell);
+    publish::GridSheet sheet(target->grid, target->cell);
+    // The title and author the author gave (« Propriétés de la grille »), under the grid.
+    if (GridProperties properties; gridproperties::read(globals().GridFilePath, properties))
+        sheet.setCaption(properties.title, properties.author);
     write(target->path, [&] { return sheet.writePdf(target->path); });
 }
 

@@ -28,6 +28,8 @@ constexpr double NumberBand = 0.9;
 constexpr double LetterBand = 0.75;
 constexpr double BlockGap = 8;   // between the grid and the definitions
 constexpr double ColumnGap = 6;  // between the two definition blocks
+constexpr double CaptionGap = 3;  // between the grid and its title
+constexpr double CaptionLine = 5; // a line of the title and author
 constexpr double LargestDefinitionPoints = 10;
 constexpr double SmallestDefinitionPoints = 6;
 constexpr int PdfResolution = 720;
@@ -101,6 +103,20 @@ void GridSheet::setDefinitions(const QList<definitions::LabelledDefinition> &hor
     m_vertical = definitions::exportedLines(vertical, definitions::VerticalHeading, m_grid.columns);
 }
 
+void GridSheet::setCaption(const QString &title, const QString &author)
+{
+    m_caption.clear();
+    if (!title.trimmed().isEmpty())
+        m_caption << title.trimmed();
+    if (!author.trimmed().isEmpty())
+        m_caption << author.trimmed();
+}
+
+double GridSheet::captionHeight() const
+{
+    return m_caption.isEmpty() ? 0 : CaptionGap + CaptionLine * m_caption.size();
+}
+
 double GridSheet::largestCell(int rows, int columns)
 {
     const double width = (PageWidth - 2 * Margin) / (columns + 2 * NumberBand);
@@ -112,6 +128,9 @@ SheetLayout GridSheet::gridPageLayout() const
 {
     SheetLayout layout;
     layout.cell = std::min(m_cell, largestCell(m_grid.rows, m_grid.columns));
+    // The caption under the grid stays within the margins too.
+    if (captionHeight() > 0)
+        layout.cell = std::min(layout.cell, (PageHeight - 2 * Margin - 2 * captionHeight()) / (m_grid.rows + 2 * LetterBand));
     const double width = m_grid.columns * layout.cell;
     const double height = m_grid.rows * layout.cell;
     layout.cells = QRectF((PageWidth - width) / 2, (PageHeight - height) / 2, width, height);
@@ -139,7 +158,7 @@ SheetLayout GridSheet::blankPageLayout(QPaintDevice &device) const
             tallest = std::max(tallest, definitions::BlockLayout(*lines, sheetFont(points), blockWidth * perMm, &device).height());
         return tallest / perMm;
     };
-    auto gridHeight = [&](double cell) { return (m_grid.rows + LetterBand) * cell; };
+    auto gridHeight = [&](double cell) { return (m_grid.rows + LetterBand) * cell + captionHeight(); };
 
     SheetLayout layout;
     layout.cell = std::min(m_cell, largestCell(m_grid.rows, m_grid.columns));
@@ -149,7 +168,7 @@ SheetLayout GridSheet::blankPageLayout(QPaintDevice &device) const
         points -= 0.5;
     double textHeight = definitionsHeight(points);
     if (gridHeight(layout.cell) + BlockGap + textHeight > contentHeight)
-        layout.cell = std::max(MinimumCell, (contentHeight - BlockGap - textHeight) / (m_grid.rows + LetterBand));
+        layout.cell = std::max(MinimumCell, (contentHeight - BlockGap - captionHeight() - textHeight) / (m_grid.rows + LetterBand));
     // Still too long under the smallest grid: smaller letters still, rather than text past
     // the margin or off the page.
     while (points > 1 && gridHeight(layout.cell) + BlockGap + textHeight > contentHeight) {
@@ -160,7 +179,7 @@ SheetLayout GridSheet::blankPageLayout(QPaintDevice &device) const
 
     const double width = m_grid.columns * layout.cell;
     layout.cells = QRectF((PageWidth - width) / 2, Margin + LetterBand * layout.cell, width, m_grid.rows * layout.cell);
-    const double top = layout.cells.bottom() + BlockGap;
+    const double top = layout.cells.bottom() + captionHeight() + BlockGap;
     const double height = std::max(PageHeight - Margin - top, textHeight);
     layout.horizontalBlock = QRectF(Margin, top, blockWidth, height);
     layout.verticalBlock = QRectF(Margin + blockWidth + ColumnGap, top, blockWidth, height);
@@ -215,6 +234,22 @@ void GridSheet::drawGrid(QPainter &painter, const SheetLayout &layout, bool with
                 painter.drawText(toDevice(cellRect(row, column), perMm), Qt::AlignCenter, m_grid.letter(row, column));
 }
 
+void GridSheet::drawCaption(QPainter &painter, const SheetLayout &layout) const
+{
+    if (m_caption.isEmpty())
+        return;
+    const double perMm = unitsPerMm(*painter.device());
+    painter.setPen(Qt::black);
+    double top = layout.cells.bottom() + CaptionGap;
+    for (int line = 0; line < m_caption.size(); ++line) {
+        painter.setFont(sheetFont(line == 0 && m_caption.size() == 2 ? 11 : 10, line == 0 && m_caption.size() == 2));
+        const QRectF band(Margin, top, PageWidth - 2 * Margin, CaptionLine);
+        const QString text = painter.fontMetrics().elidedText(m_caption[line], Qt::ElideRight, int(band.width() * perMm));
+        painter.drawText(toDevice(band, perMm), Qt::AlignHCenter | Qt::AlignVCenter, text);
+        top += CaptionLine;
+    }
+}
+
 void GridSheet::drawDefinitions(QPainter &painter, const SheetLayout &layout) const
 {
     const double perMm = unitsPerMm(*painter.device());
@@ -240,9 +275,12 @@ Status GridSheet::writePdf(const QString &path) const
             return Status::failure(0, QStringLiteral("La page PDF n'a pas pu être préparée."));
         const SheetLayout blank = blankPageLayout(writer);
         drawGrid(painter, blank, false);
+        drawCaption(painter, blank);
         drawDefinitions(painter, blank);
         writer.newPage();
-        drawGrid(painter, gridPageLayout(), true);
+        const SheetLayout solution = gridPageLayout();
+        drawGrid(painter, solution, true);
+        drawCaption(painter, solution);
         painter.end();
     }
     return writeFile(path, bytes);

@@ -50,6 +50,12 @@ public:
     void setDefinitions(const QList<definitions::LabelledDefinition> &horizontal,
                         const QList<definitions::LabelledDefinition> &vertical);
 
+    // The grid's title and author, printed under the grid on every page; none by default,
+    // and the pages are then as without them.
+    void setCaption(const QString &title, const QString &author);
+    // The height the caption takes under the grid, 0 without one.
+    double captionHeight() const;
+
     // The largest cell with which the grid alone fits the page between the margins.
     static double largestCell(int rows, int columns);
 
@@ -68,11 +74,13 @@ private:
     SheetLayout blankPageLayout(QPaintDevice &device) const;
     void drawGrid(QPainter &painter, const SheetLayout &layout, bool withLetters) const;
     void drawDefinitions(QPainter &painter, const SheetLayout &layout) const;
+    void drawCaption(QPainter &painter, const SheetLayout &layout) const;
 
     SheetGrid m_grid;
     double m_cell;
     QList<definitions::PrintedLine> m_horizontal;
     QList<definitions::PrintedLine> m_vertical;
+    QStringList m_caption; // the title's line and the author's, those given
 };
 
 } // namespace vorane::publish

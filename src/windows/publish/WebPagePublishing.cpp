@@ -2,28 +2,11 @@
 // as one page that readers solve in their browser.
 #include "windows/publish/GridPublishing.h"
 
+#include "core/grid/GridProperties.h"
 #include "core/grid/WebPage.h"
 #include "core/startup/Globals.h"
 
-#include <QFileInfo>
-
 namespace vorane {
-
-namespace {
-
-// The title and the author's line a published page carries.
-struct PageCredits {
-    QString title;
-    QString author;
-};
-
-// The grid's file name without its extension for a title, and no author line.
-PageCredits pageCredits(const QString &gridPath)
-{
-    return {QFileInfo(gridPath).completeBaseName(), QString()};
-}
-
-} // namespace
 
 void GridPublishing::publishWebPage()
 {
@@ -37,8 +20,13 @@ void GridPublishing::publishWebPage()
         reportFailure(read);
         return;
     }
-    const PageCredits credits = pageCredits(globals().GridFilePath);
-    write(*path, [&] { return webpage::writeWebPage(*path, *grid, credits.title, credits.author); });
+    // The title and author the author gave the grid, else its file's name and no author line;
+    // unreadable ones do not stop the page.
+    const QString gridPath = globals().GridFilePath;
+    GridProperties credits;
+    gridproperties::read(gridPath, credits);
+    const QString title = gridproperties::shownTitle(credits, gridPath);
+    write(*path, [&] { return webpage::writeWebPage(*path, *grid, title, credits.author); });
 }
 
 } // namespace vorane

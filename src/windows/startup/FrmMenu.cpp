@@ -11,6 +11,7 @@
 #include "ui/Pictures.h"
 #include "ui/Seams.h"
 #include "windows/HandOver.h"
+#include "windows/publish/GridExchange.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -191,22 +192,34 @@ void frmMenu::newGrid()
 void frmMenu::openGrid()
 {
     clickFeedback(2);
-    const auto name = ui::dialogs().openFileName(this, ui::GridFilter, gridDialogFolder(globals().GridFilePath));
+    auto name = ui::dialogs().openFileName(this, ui::GridFilter, gridDialogFolder(globals().GridFilePath));
     if (!name)
         return;
+    // An ipuz file typed in the dialog becomes a new grid file first, which then opens.
+    if (gridexchange::isIpuz(*name)) {
+        name = gridexchange::importAsNewGrid(this, *name);
+        if (!name)
+            return;
+    }
+    openPath(*name);
+}
+
+bool frmMenu::openPath(const QString &path)
+{
     // The grid window checks the file as it binds it; one that is not a grid file is
     // refused there, nothing written, and the menu stays with the path it had.
     const QString previous = globals().GridFilePath;
-    globals().GridFilePath = *name;
+    globals().GridFilePath = path;
     if (const Status refused = handover::loadGridWindow(); !refused) {
         globals().GridFilePath = previous;
         // A grid another Vorane has open, which the user chose not to open, has been asked about.
         if (refused.code != ErrorCode::OpenDeclined)
-            ui::dialogs().message(this, ui::openErrorText(refused, *name), ui::Erreur, ui::Buttons::Ok);
-        return;
+            ui::dialogs().message(this, ui::openErrorText(refused, path), ui::Erreur, ui::Buttons::Ok);
+        return false;
     }
     handover::showWaitWindow();
     close();
+    return true;
 }
 
 void frmMenu::wordSearch()

@@ -30,6 +30,9 @@ public:
 
     void newGrid();
     void openGrid();
+    // Opens the grid file at `path` in the grid window, as Open does once a file is chosen;
+    // false (told) when it could not be opened.
+    bool openPath(const QString &path);
     void wordSearch();
     void dictionary();
     void quit();
