@@ -70,7 +70,9 @@ int orderOf(const Entry &entry)
     case Rare:
         return order::Rare;
     default:
-        return order::Common + std::clamp(entry.step, 0, StepCount);
+        // A literary form in the frequency list (FUT, FIT) stays good, but a fill takes it as
+        // a rare word: a grid that prints one now and then is fine, one full of them is not.
+        return entry.literary ? order::Rare : order::Common + std::clamp(entry.step, 0, StepCount);
     }
 }
 

@@ -48,7 +48,8 @@ struct Entry {
 
 // A word's place in a fill's order, as a word source gives it (WordSource::scores), higher
 // tried first: a never-proposed word lowest, then literary-only forms, rare verb forms and
-// rare words, then the good words by frequency step, and the author's own words first.
+// rare words (a literary form among the good words, FUT, with them), then the good words by
+// frequency step, and the author's own words first.
 namespace order {
 inline constexpr int NeverProposed = 0;
 inline constexpr int LiteraryOnly = 1;
