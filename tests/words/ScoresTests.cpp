@@ -391,6 +391,7 @@ void ScoresTests::neverProposedAndRanks_data()
     QTest::newRow("an ordinary sense beside a crude one") << "GLAND" << order::Rare << order::Rare;
     QTest::newRow("the most used form") << "MAISON" << order::Common + StepCount << order::Common + StepCount;
     QTest::newRow("a form far down the list") << "CEDE" << order::Common + stepOf(5000) << order::Common + stepOf(5000);
+    QTest::newRow("a literary form of the list, taken as rare") << "VISA" << order::Rare << order::Rare;
 }
 
 void ScoresTests::neverProposedAndRanks()
@@ -403,8 +404,8 @@ void ScoresTests::neverProposedAndRanks()
     QByteArray frequent = "# note\nMAISON\nPUTE\n";
     for (int i = 0; i < 5000; ++i) // forms no dictionary word is, to push CEDE down the list
         frequent += QByteArray("ZZ") + char('A' + i / 676) + char('A' + i / 26 % 26) + char('A' + i % 26) + '\n';
-    writeFile(dir.filePath(QStringLiteral("frequent.txt")), frequent + "CEDE\n");
-    writeFile(dir.filePath(QStringLiteral("literary-only.txt")), "CHANTAT\n");
+    writeFile(dir.filePath(QStringLiteral("frequent.txt")), frequent + "CEDE\nVISA\n");
+    writeFile(dir.filePath(QStringLiteral("literary-only.txt")), "CHANTAT\nVISA\n");
     writeFile(dir.filePath(QStringLiteral("verb-forms.txt")), "CHANTEZ\n");
     writeFile(dir.filePath(QStringLiteral("never-proposed.txt")), "# relu à la main\nPEDE\nPUTE\n");
     Status status;
@@ -412,7 +413,7 @@ void ScoresTests::neverProposedAndRanks()
     QVERIFY2(status, qPrintable(status.message));
     QCOMPARE(lists.ranks.at("CEDE"), 5002);
 
-    const QStringList words{"CEDE", "GLAND", "MAISON", "PEDE", "PUTE"};
+    const QStringList words{"CEDE", "GLAND", "MAISON", "PEDE", "PUTE", "VISA"};
     const QString dictionary = dir.filePath(QStringLiteral("crucidic.don"));
     QVERIFY(datafiles::writeDictionary(dictionary, datafiles::columnsFromList(words.join(QLatin1Char('\n')).toUtf8())));
     QVERIFY(wordscores::write(dictionary, wordscores::classify(words, lists)));
