@@ -15,8 +15,8 @@
 //   run checked for a fitting word after each placement) in this process.
 // Every run has the same CPU time limit. Times are medians over the seeds that filled.
 // The words each filler puts in are then judged with the scores' own data: the share of
-// forms of the passé simple or imparfait du subjonctif only, and the share of forms of
-// the frequency list.
+// forms of the passé simple or imparfait du subjonctif only, the share of forms of the
+// frequency list, and the count of words never proposed (slurs, obscenities).
 // Last, the grid window's fill command fills the larger patterns while a timer on the
 // window thread notes the longest gap between its ticks: how long the window stalls.
 #include "Machine.h"
@@ -380,7 +380,7 @@ std::string cell(const std::vector<Sample> &samples, double Sample::*field)
 
 // The words a filler put in, judged by the scores' data.
 struct Quality {
-    long words = 0, literary = 0, frequent = 0;
+    long words = 0, literary = 0, frequent = 0, neverProposed = 0;
 
     // The runs of `filled` that were not complete in `pattern`.
     void count(const fill::Grid &pattern, const fill::Grid &filled, const wordscores::Scores &scores)
@@ -397,6 +397,7 @@ struct Quality {
             ++words;
             literary += entry.literary;
             frequent += entry.frequent;
+            neverProposed += entry.neverProposed;
         }
     }
     double share(long part) const { return words ? 100.0 * double(part) / double(words) : 0.0; }
@@ -679,24 +680,25 @@ int main(int argc, char **argv)
         std::printf("\n");
         if (!ratios.empty()) {
             std::sort(ratios.begin(), ratios.end());
-            std::printf("patterns both fill: %zu; vorane-fill CPU / Qxw CPU: median %.2f, worst %.2f\n", ratios.size(),
+            std::printf("patterns both fill: %zu; vorane-fill CPU / Qxw CPU: median %.2f (target <= 0.5), worst %.2f\n", ratios.size(),
                         ratios[ratios.size() / 2], ratios.back());
         }
         std::printf("patterns Qxw fills and Vorane does not: %d; patterns Vorane fills and Qxw does not: %d\n", qxwOnly, voraneMore);
 
         std::printf("\nThe words each filler put in (every fill found), judged by the word scores' data:\n\n");
-        std::printf("| filler | words | literary-only verb forms | among the frequency list's forms |\n|---|---|---|---|\n");
+        std::printf("| filler | words | literary-only verb forms | among the frequency list's forms | never proposed |\n|---|---|---|---|---|\n");
         const std::pair<const char *, const Quality *> fillers[] = {
             {"Vorane, scored", &scoredQuality}, {"Vorane, every word", &everyWordQuality}, {"Qxw", &peerQuality}, {"plain", &plainQuality}};
         for (const auto &[name, quality] : fillers)
-            std::printf("| %s | %ld | %.1f%% | %.1f%% |\n", name, quality->words, quality->share(quality->literary),
-                        quality->share(quality->frequent));
-        std::printf("\ntargets: literary-only <= 3%% (scored: %.1f%%); among the frequency list's forms >= 60%% (scored: %.1f%%)\n",
-                    scoredQuality.share(scoredQuality.literary), scoredQuality.share(scoredQuality.frequent));
+            std::printf("| %s | %ld | %.1f%% | %.1f%% | %ld |\n", name, quality->words, quality->share(quality->literary),
+                        quality->share(quality->frequent), quality->neverProposed);
+        std::printf("\ntargets: literary-only <= 2%% (scored: %.1f%%); among the frequency list's forms >= 75%% (scored: %.1f%%); "
+                    "never proposed 0 (scored: %ld)\n",
+                    scoredQuality.share(scoredQuality.literary), scoredQuality.share(scoredQuality.frequent), scoredQuality.neverProposed);
         std::printf("patterns the engine fills with every word alike and not with scores: %d (target 0)\n", lost);
         if (!scoredRatios.empty()) {
             std::sort(scoredRatios.begin(), scoredRatios.end());
-            std::printf("engine CPU scored / every word alike, over the patterns both fill: median %.2f (target <= 1.5), worst %.2f\n",
+            std::printf("engine CPU scored / every word alike, over the patterns both fill: median %.2f (target <= 2), worst %.2f\n",
                         scoredRatios[scoredRatios.size() / 2], scoredRatios.back());
         }
     }

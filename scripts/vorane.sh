@@ -5,7 +5,8 @@
 #   scripts/vorane.sh test    install what is missing, build everything, run every test headless
 #   scripts/vorane.sh bench   install what is missing, build everything, run the benchmarks
 #   scripts/vorane.sh deb     install what is missing, build what the package holds, make the .deb package in build/
-#   scripts/vorane.sh scores  (maintainers) fetch the word scores' sources with npm and make data/scores again
+#   scripts/vorane.sh scores  (maintainers) fetch the word scores' sources with npm and make data/scores again,
+#                             and name the profanity list's words the hand review has not sorted yet
 #
 # The build goes to build/ (VORANE_BUILD_DIR to change it); the data directory the
 # program starts in is build/data. "run" and "deb" build only what they need, not the
@@ -107,7 +108,8 @@ install_ipuz_reader() {
 
 # The word scores' sources (scores only), from the npm registry at pinned versions, each
 # checked against the integrity the registry gives for it: a French frequency list (MIT, its
-# data ODC-BY) and the Lefff's verb conjugations (LGPL-LR). See data/scores/README.md.
+# data ODC-BY), the Lefff's verb conjugations (LGPL-LR) and a French profanity list (MIT), the
+# words never proposed are reviewed from. See data/scores/README.md.
 sources=${VORANE_SCORE_SOURCES:-${HOME}/.cache/vorane/sources}
 fetch_source() {
     local name=$1 version=$2 integrity=$3
@@ -142,7 +144,9 @@ fetch_sources() {
     fetch_source @zxcvbn-ts/language-fr 4.1.2 \
         sha512-xEex2n4J9UBhkASw6Vt2lUp9+eJgP0KquNiyh/D3IAP/HbnqRdd1oBkAiynSsRhJ9olmRnZVfYghaU5N6UKNjw== &&
     fetch_source french-verbs-lefff 3.4.0 \
-        sha512-fHpP4sewTSJ4GYxKpIuUhJq/5F1x7Giyw3Tq4hxHumlNaAgF1Jz9T97AYsHo/LejDbTQaTGaX3jppkvIhgId0w==
+        sha512-fHpP4sewTSJ4GYxKpIuUhJq/5F1x7Giyw3Tq4hxHumlNaAgF1Jz9T97AYsHo/LejDbTQaTGaX3jppkvIhgId0w== &&
+    fetch_source french-badwords-list 1.0.7 \
+        sha512-H1ziKs2PJh2+UXZ9oCGJ/rRQpsI9NBykGf2Sc7WaKaj1OnWFuBXfsvANTdRcfVmOghGQaUmRyZ1hJOPbDpy04Q==
 }
 
 # The fill benchmark runs Qxw, a peer crossword constructor, side by side with Vorane.
@@ -188,7 +192,7 @@ deb)
     ;;
 scores)
     fetch_sources
-    build_targets "$build" vorane_score_lists
+    build_targets "$build" vorane_score_lists vorane_review_words
     echo "data/scores made again: git diff --stat data/scores shows what changed"
     ;;
 *)

@@ -1,18 +1,22 @@
 // vorane-fill: fills a grid given as text with the dictionary's words.
 //
-//   vorane-fill [--dictionary FILE] [--seed N] [--time-limit S] [--every-word] GRID
+//   vorane-fill [--dictionary FILE] [--seed N] [--time-limit S] [--every-word] [--report] GRID
 //
 // GRID is a text file with one line a row: '#' a black square, '.' an empty cell, a letter
 // A-Z a placed letter; 7 to 25 columns, 7 to 28 rows, every line the same length. The
 // filled grid goes to standard output in the same form. Exit status: 0 filled, 2 bad
 // input, 3 time limit passed, 4 no fill exists. The dictionary's word scores, when it has
-// them, make the fill take good words first; --every-word takes every word alike. Without
+// them, make the fill take good words first and leave out the words never proposed (slurs,
+// obscenities); --every-word takes every word alike. --report says on standard error how
+// many of the filled grid's words are common, rare, literary forms, never proposed or the
+// author's own, as the « Bilan de la grille » does, naming the rare and never-proposed ones. Without
 // --dictionary the dictionary is the current folder's crucidic.don when there is one, else
 // the installed one (VORANE_INSTALLED_DATA, the data folder as seen from the program's).
 #include "core/storage/Dictionary.h"
 #include "core/storage/Schema.h"
 #include "core/storage/WordScores.h"
 #include "core/words/Filler.h"
+#include "core/words/GridCheck.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -136,7 +140,7 @@ QString installedDictionary()
 
 QString usage()
 {
-    return QStringLiteral("Usage : vorane-fill [--dictionary FICHIER] [--seed N] [--time-limit S] [--every-word] GRILLE\n"
+    return QStringLiteral("Usage : vorane-fill [--dictionary FICHIER] [--seed N] [--time-limit S] [--every-word] [--report] GRILLE\n"
                           "Sans --dictionary : crucidic.don du dossier courant s'il y en a un, sinon %1.")
         .arg(shown(installedDictionary()));
 }
@@ -145,6 +149,7 @@ struct Request {
     QString grid;
     QString dictionary; // empty: the current folder's, else the installed one
     fill::Options options;
+    bool report = false; // the kinds of the filled grid's words on standard error
 };
 
 // The seconds of --time-limit: more than 0, at most a day.
@@ -186,6 +191,8 @@ std::optional<Request> parse(QStringList args, QString *error)
             request.options.timeLimit = *limit;
         } else if (arg == QLatin1String("--every-word")) {
             request.options.everyWord = true;
+        } else if (arg == QLatin1String("--report")) {
+            request.report = true;
         } else if ((!arg.startsWith(QLatin1String("--")) || arg == QLatin1String("-")) && request.grid.isEmpty()) {
             request.grid = arg;
         } else {
@@ -222,6 +229,36 @@ std::shared_ptr<const Dictionary> openDictionary(const QString &asked, QString *
     if (!dictionary)
         *error = QStringLiteral("Dictionnaire illisible (%1) : %2").arg(shown(path), status.message);
     return dictionary;
+}
+
+// The kinds of the grid's words, as the « Bilan de la grille » counts them, on standard error.
+void report(const fill::Grid &grid, const WordSource &words)
+{
+    runs::Board board;
+    board.rows = grid.rows;
+    board.columns = grid.columns;
+    for (int cell = 0; cell < grid.rows * grid.columns; ++cell) {
+        const int at = fill::Grid::indexAt(cell, grid.columns) - 1;
+        const char c = grid.cells[std::size_t(cell)];
+        board.black[std::size_t(at)] = c == '#';
+        if (c != '#' && c != '.')
+            board.text[std::size_t(at)] = QString(QLatin1Char(c));
+    }
+    const gridcheck::WordKinds kinds = gridcheck::wordKinds(board, words);
+    if (!kinds.scored)
+        return;
+    say(kinds.summary());
+    auto named = [](const QString &title, const std::vector<std::pair<QString, runs::Run>> &list) {
+        if (list.empty())
+            return;
+        QStringList items;
+        for (const auto &[word, run] : list)
+            items << QStringLiteral("%1 (%2)").arg(word, run.name());
+        say(QStringLiteral("%1 : %2.").arg(title, items.join(QStringLiteral(", "))));
+    };
+    named(QStringLiteral("Mots rares"), kinds.rareWords);
+    named(QStringLiteral("Formes littéraires"), kinds.literaryWords);
+    named(QStringLiteral("Mots jamais proposés"), kinds.neverProposedWords);
 }
 
 } // namespace
@@ -261,6 +298,9 @@ int main(int argc, char **argv)
         QTextStream out(stdout);
         for (int r = 0; r < outcome.grid.rows; ++r)
             out << QString::fromLatin1(outcome.grid.cells.data() + r * outcome.grid.columns, outcome.grid.columns) << '\n';
+        out.flush();
+        if (request->report)
+            report(outcome.grid, *dictionary);
         return Filled;
     }
     case fill::Result::NoFill:

@@ -4,11 +4,17 @@
 //   vorane-mkscores DICTIONARY LISTS                        from the score lists (data/scores)
 //   vorane-mkscores DICTIONARY FREQUENCY_LIST CONJUGATIONS  straight from the sources
 //   vorane-mkscores --lists LISTS FREQUENCY_LIST CONJUGATIONS  makes the score lists
+//   vorane-mkscores --review DICTIONARY PROFANITY_LIST LISTS    names the words left to review
 //
 // LISTS: the folder of the lists the repository keeps, made from the sources by the third
-// form. FREQUENCY_LIST: a JSON array of French forms, the most used first. CONJUGATIONS: a
+// form (all but never-proposed.txt, the words never proposed, reviewed by hand).
+// FREQUENCY_LIST: a JSON array of French forms, the most used first. CONJUGATIONS: a
 // JSON object from each verb to its tenses' forms. A source that is missing tells nothing;
 // with no data at all the dictionary is left as it is and every word scores alike.
+// PROFANITY_LIST: French forms one a line; --review names, folded, those the dictionary
+// holds that neither never-proposed.txt nor ordinary-sense.txt of LISTS names (exit 1 when
+// there are some): the words a maintainer has to sort by hand.
+#include "core/storage/DataFiles.h"
 #include "core/storage/Dictionary.h"
 #include "core/storage/WordScores.h"
 
@@ -19,6 +25,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTextStream>
 
 using namespace vorane;
@@ -27,7 +34,8 @@ namespace {
 
 const QString Usage = QStringLiteral("usage: vorane-mkscores DICTIONARY LISTS\n"
                                      "       vorane-mkscores DICTIONARY FREQUENCY_LIST CONJUGATIONS\n"
-                                     "       vorane-mkscores --lists LISTS FREQUENCY_LIST CONJUGATIONS\n");
+                                     "       vorane-mkscores --lists LISTS FREQUENCY_LIST CONJUGATIONS\n"
+                                     "       vorane-mkscores --review DICTIONARY PROFANITY_LIST LISTS\n");
 
 // The file's bytes, or nothing (and a note) when it cannot be read.
 QByteArray source(const QString &path, QTextStream &err)
@@ -95,9 +103,11 @@ int makeLists(const QString &folder, const QString &frequencyPath, const QString
                                           "forms with other signs left out; sorted.");
     const QString lgpllr = QStringLiteral("Licence: LGPL-LR, the Lesser General Public License for Linguistic Resources; "
                                           "see README.md in this folder.");
+    const QString ranked = QStringLiteral("Folded to capitals A to Z (accents dropped, œ to OE, æ to AE), 3 to 20 letters, "
+                                          "forms with other signs left out; each form once, the most used first.");
     const QStringList notes[3] = {
         {QStringLiteral("Vorane's word scores: the forms of a French frequency list (film subtitles), the good words."),
-         frequency, folded,
+         frequency, ranked,
          QStringLiteral("Licence: MIT, its data ODC-BY (OpenSubtitles via OPUS); see README.md in this folder.")},
         {QStringLiteral("Vorane's word scores: the forms of the passé simple or the imparfait du subjonctif of a verb "
                         "that are no form of another tense of any verb."),
@@ -140,16 +150,61 @@ int score(const QString &dictionaryPath, const wordscores::Lists &lists, QTextSt
         return 1;
     }
     int counts[wordscores::Good + 1] = {};
-    int literary = 0;
+    int literary = 0, neverProposed = 0;
     for (const auto &[word, entry] : scores.words) {
         ++counts[entry.score];
         literary += entry.literary;
+        neverProposed += entry.neverProposed;
     }
     QTextStream(stdout) << "vorane-mkscores: " << words.size() << " words scored: " << counts[wordscores::Good]
                         << " good, " << counts[wordscores::Rare] << " rare, " << counts[wordscores::RareVerbForm]
                         << " rare verb forms, " << counts[wordscores::LiteraryOnly] << " literary-only forms ("
-                        << literary << " literary-only in all)\n";
+                        << literary << " literary-only in all); " << neverProposed << " never proposed\n";
     return 0;
+}
+
+// The words of a list file (one a line, '#' notes), as they stand.
+QSet<QString> listed(const QString &path)
+{
+    QSet<QString> words;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : file.readAll().split('\n'))
+            if (!line.isEmpty() && !line.startsWith('#'))
+                words.insert(QString::fromLatin1(line.trimmed()));
+    return words;
+}
+
+int review(const QString &dictionaryPath, const QString &profanityPath, const QString &folder, QTextStream &err)
+{
+    Status status;
+    const auto dictionary = Dictionary::load(dictionaryPath, &status);
+    if (!dictionary) {
+        err << "vorane-mkscores: " << status.message << "\n";
+        return 1;
+    }
+    QFile file(profanityPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err << "vorane-mkscores: " << profanityPath << ": " << file.errorString() << "\n";
+        return 1;
+    }
+    const QSet<QString> sorted = listed(QDir(folder).filePath(QLatin1String(wordscores::NeverProposedFileName)))
+                                 + listed(QDir(folder).filePath(QStringLiteral("ordinary-sense.txt")));
+    QStringList left;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const auto form = datafiles::dictionaryForm(QString::fromUtf8(line).trimmed());
+        if (!form || form->size() < 3 || form->size() > 20 || sorted.contains(*form) || left.contains(*form))
+            continue;
+        if (!dictionary->match(*form, int(form->size())).empty())
+            left << *form;
+    }
+    left.sort();
+    QTextStream out(stdout);
+    for (const QString &word : left)
+        out << word << "\n";
+    out << "vorane-mkscores: " << left.size() << " words of " << profanityPath
+        << " in the dictionary left to sort by hand into never-proposed.txt or ordinary-sense.txt\n";
+    return left.isEmpty() ? 0 : 1;
 }
 
 // Says that the dictionary goes without scores, in French and English.
@@ -170,6 +225,8 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     if (args.size() == 5 && args[1] == QLatin1String("--lists"))
         return makeLists(args[2], args[3], args[4], err);
+    if (args.size() == 5 && args[1] == QLatin1String("--review"))
+        return review(args[2], args[3], args[4], err);
     if (args.size() == 3) {
         Status status;
         const wordscores::Lists lists = wordscores::readLists(args[2], &status);

@@ -4,7 +4,9 @@
 #include "core/editor/EditSession.h"
 #include "core/editor/Runs.h"
 #include "core/words/GridCheck.h"
+#include "core/storage/WordScores.h"
 #include "core/words/PatternMatcher.h"
+#include "core/words/WordSource.h"
 
 #include <QTest>
 
@@ -78,6 +80,54 @@ QStringList records(const QStringList &lines)
     return out;
 }
 
+// A few words with their places in a fill's order, as a scored source gives them.
+class ScoredWords final : public WordSource {
+public:
+    explicit ScoredWords(std::map<QString, int> words) : m_words(std::move(words)) {}
+    int count(int length) const override { return int(of(length).size()); }
+    QString word(int length, std::uint32_t number) const override
+    {
+        const QStringList list = of(length);
+        return number < std::uint32_t(list.size()) ? list[number] : QString();
+    }
+    QStringList words(int length, std::span<const std::uint32_t> numbers) const override
+    {
+        QStringList out;
+        for (std::uint32_t n : numbers)
+            out << word(length, n);
+        return out;
+    }
+    WordNumbers match(const QString &pattern, int length) const override
+    {
+        WordNumbers found;
+        const QStringList list = of(length);
+        for (qsizetype n = 0; n < list.size(); ++n)
+            if (wordFits(list[n], pattern, length))
+                found.push_back(std::uint32_t(n));
+        return found;
+    }
+    bool anyFits(const QString &pattern, int length) const override { return !match(pattern, length).empty(); }
+    bool scored() const override { return true; }
+    std::vector<std::uint8_t> scores(int length, std::span<const std::uint32_t> numbers) const override
+    {
+        std::vector<std::uint8_t> out;
+        for (std::uint32_t n : numbers)
+            out.push_back(std::uint8_t(m_words.at(word(length, n))));
+        return out;
+    }
+
+private:
+    QStringList of(int length) const
+    {
+        QStringList list;
+        for (const auto &[word, order] : m_words)
+            if (word.size() == length)
+                list << word;
+        return list;
+    }
+    std::map<QString, int> m_words;
+};
+
 } // namespace
 
 class GridCheckTests : public QObject {
@@ -94,6 +144,7 @@ private slots:
     void runPastTwentyFollowed();
     void report_data();
     void report();
+    void wordKinds();
 };
 
 void GridCheckTests::gridRunsInOrder()
@@ -321,6 +372,40 @@ void GridCheckTests::report()
     // The report names each impasse as its tooltip does.
     for (const gridcheck::RunFault &fault : r.impasses)
         QVERIFY2(fault.tooltip().contains(fault.reportLine()), qPrintable(fault.reportLine()));
+}
+
+// The kinds of a grid's words, counted by hand. Across: MAISON (common), RAS (rare), ZUT (the
+// author's), FUMAT (a literary form), SES (a rare verb form: rare). Down: MER (common), PEDE
+// (never proposed). Every other run is of one cell.
+void GridCheckTests::wordKinds()
+{
+    using namespace wordscores;
+    const ScoredWords source({{"MAISON", order::Common + 3}, {"PEDE", order::NeverProposed}, {"ZUT", order::Own},
+                              {"RAS", order::Rare}, {"MER", order::Common}, {"FUMAT", order::LiteraryOnly},
+                              {"SES", order::RareVerbForm}, {"ZYTHUM", order::Rare}});
+    const QStringList drawnGrid{"MAISON###P",
+                                "E########E",
+                                "RAS#ZUT##D",
+                                "#########E",
+                                "FUMAT#SES#"};
+    gridcheck::LiveCheck check(fixtureFits());
+    check.reset(drawn(drawnGrid));
+    const gridcheck::Report r = gridcheck::report(drawn(drawnGrid), check, &source);
+    const gridcheck::WordKinds &k = r.kinds;
+    QVERIFY(k.scored);
+    auto names = [](const std::vector<std::pair<QString, runs::Run>> &list) {
+        QStringList out;
+        for (const auto &[word, run] : list)
+            out << word + QStringLiteral(" : ") + run.name();
+        return out;
+    };
+    QCOMPARE((QList<int>{k.common, k.rare, k.literary, k.neverProposed, k.own}), (QList<int>{2, 2, 1, 1, 1}));
+    QCOMPARE(names(k.rareWords), (QStringList{"RAS : ligne 3", "SES : ligne 5"}));
+    QCOMPARE(names(k.literaryWords), QStringList{"FUMAT : ligne 5"});
+    QCOMPARE(names(k.neverProposedWords), QStringList{"PEDE : colonne J"});
+    QCOMPARE(k.summary(), QStringLiteral("Mots courants : 2 ; rares : 2 ; formes littéraires : 1 ; jamais proposés : 1 ; à vous : 1."));
+    // Without a source, nothing is counted.
+    QVERIFY(!gridcheck::report(drawn(drawnGrid), check).kinds.scored);
 }
 
 int runGridCheckTests(int argc, char **argv)

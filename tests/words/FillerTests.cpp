@@ -98,6 +98,8 @@ private slots:
     void smallGrids();
     void betterWordsFirst_data();
     void betterWordsFirst();
+    void neverProposed_data();
+    void neverProposed();
     void frenchFillsAreValid_data();
     void frenchFillsAreValid();
     void stopAndTimeLimitLeaveTheGrid();
@@ -169,7 +171,7 @@ void FillerTests::smallGrids()
     // The same answers when every word has the lowest score: a fill searched among the
     // better words first widens to them all.
     Lexicon scoredLow = lexiconOf(words);
-    scoredLow.setScores([](const std::string &) { return int(wordscores::LiteraryOnly); });
+    scoredLow.setScores([](const std::string &) { return wordscores::order::LiteraryOnly; });
     for (const Lexicon &lexicon : {lexiconOf(words), scoredLow})
     for (std::uint64_t seed : {1, 2, 3}) {
         Options options;
@@ -214,9 +216,10 @@ void FillerTests::betterWordsFirst()
     QFETCH(QStringList, fills);
     // BEAU good, TRUC rare, FUMA a literary form; RAA the only down word of three.
     const QStringList words{"BEAU", "TRUC", "FUMA", "RAA", "BEA", "TRU"};
-    const std::map<std::string, int> scores{{"BEAU", wordscores::Good},         {"TRUC", wordscores::Rare},
-                                            {"FUMA", wordscores::LiteraryOnly}, {"RAA", wordscores::Rare},
-                                            {"BEA", wordscores::Good},          {"TRU", wordscores::Rare}};
+    using namespace wordscores;
+    const std::map<std::string, int> scores{{"BEAU", order::Common},         {"TRUC", order::Rare},
+                                            {"FUMA", order::LiteraryOnly}, {"RAA", order::Rare},
+                                            {"BEA", order::Common},          {"TRU", order::Rare}};
     Lexicon lexicon = lexiconOf(words);
     lexicon.setScores([&scores](const std::string &word) { return scores.at(word); });
     QSet<QString> found;
@@ -231,6 +234,56 @@ void FillerTests::betterWordsFirst()
     QStringList sorted(found.begin(), found.end());
     sorted.sort();
     QCOMPARE(sorted, fills);
+}
+
+// A word never proposed (a slur) is in a fill only when the author typed it, made it their
+// own, or filled with every word alike; a grid that needs it otherwise has no fill.
+void FillerTests::neverProposed_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<int>("slurOrder"); // the slur's place in the order: never proposed, or the author's own
+    QTest::addColumn<bool>("everyWord");
+    QTest::addColumn<QStringList>("filled"); // empty: no fill
+    QTest::addColumn<QString>("message");
+
+    using namespace wordscores;
+    QTest::newRow("refused by default, the run named")
+        << QStringList{"PED.", "####"} << order::NeverProposed << false << QStringList()
+        << QStringLiteral("Aucun remplissage possible : ligne 1, PED_.");
+    QTest::newRow("taken with every word alike")
+        << QStringList{"PED.", "####"} << order::NeverProposed << true << QStringList{"PEDE", "####"} << QString();
+    QTest::newRow("typed by the author: kept")
+        << QStringList{"PEDE", "B..."} << order::NeverProposed << false << QStringList{"PEDE", "BEAU"} << QString();
+    QTest::newRow("the author's own word: taken first")
+        << QStringList{"....", "####"} << order::Own << false << QStringList{"PEDE", "####"} << QString();
+    QTest::newRow("another word where one fits")
+        << QStringList{"....", "####"} << order::NeverProposed << false << QStringList{"BEAU", "####"} << QString();
+}
+
+void FillerTests::neverProposed()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(int, slurOrder);
+    QFETCH(bool, everyWord);
+    QFETCH(QStringList, filled);
+    QFETCH(QString, message);
+    Lexicon lexicon = lexiconOf({"PEDE", "BEAU", "FUMA"});
+    lexicon.setScores([slurOrder](const std::string &word) {
+        return word == "PEDE" ? slurOrder : word == "BEAU" ? wordscores::order::Common : wordscores::order::Rare;
+    });
+    for (std::uint64_t seed : {1, 2, 3}) {
+        Options options;
+        options.seed = seed;
+        options.everyWord = everyWord;
+        const Outcome outcome = fillGrid(gridOf(grid), lexicon, options);
+        if (filled.isEmpty()) {
+            QCOMPARE(outcome.result, Result::NoFill);
+            QCOMPARE(noFillMessage(outcome), message);
+        } else {
+            QCOMPARE(outcome.result, Result::Filled);
+            QCOMPARE(rowsOf(outcome.grid), filled);
+        }
+    }
 }
 
 // Fills of French grids with the built dictionary: every run a word, no word twice, placed

@@ -90,6 +90,8 @@ private slots:
     void noSourcesNoScores();
     void rewrittenTableIsReadAgain();
     void scoresThroughTheSource();
+    void neverProposedAndRanks_data();
+    void neverProposedAndRanks();
 };
 
 void ScoresTests::wordsFromTheSources_data()
@@ -154,6 +156,9 @@ void ScoresTests::listsKeepWhatTheSourcesSay()
     const wordscores::Lists read = wordscores::readLists(dir.path(), &status);
     QVERIFY2(status, qPrintable(status.message));
     QCOMPARE(read.frequent, lists.frequent);
+    QCOMPARE(read.ranks, lists.ranks); // the most used first, as the source ranks them
+    QCOMPARE(lists.ranks.at("MAISON"), 0);
+    QCOMPARE(lists.ranks.at("CHANTE"), 3);
     QCOMPARE(read.literaryOnly, lists.literaryOnly);
     QCOMPARE(read.verbForms, lists.verbForms);
     const wordscores::Scores fromSources =
@@ -356,12 +361,13 @@ void ScoresTests::scoresThroughTheSource()
     QVERIFY(loaded);
     QVERIFY(loaded->scored());
     using Scored = QMap<QString, int>;
-    QCOMPARE(scoresOf(*loaded, 6), (Scored{{"MAISON", wordscores::Good}, {"ZYTHUM", wordscores::Rare}, {"CHANTE", wordscores::Good}}));
+    using namespace wordscores;
+    QCOMPARE(scoresOf(*loaded, 6), (Scored{{"MAISON", order::Common}, {"ZYTHUM", order::Rare}, {"CHANTE", order::Common}}));
     const auto combined = CombinedSource::make(loaded, {QStringLiteral("ZEBRES"), QStringLiteral("ABAQUE")}, {QStringLiteral("MAISON")});
     QVERIFY(combined->scored());
-    QCOMPARE(scoresOf(*combined, 6), (Scored{{"ABAQUE", wordscores::Good}, {"CHANTE", wordscores::Good},
-                                             {"ZEBRES", wordscores::Good}, {"ZYTHUM", wordscores::Rare}}));
-    QCOMPARE(scoresOf(*combined, 7), (Scored{{"CHANTAT", wordscores::LiteraryOnly}, {"CHANTEZ", wordscores::Good}}));
+    QCOMPARE(scoresOf(*combined, 6), (Scored{{"ABAQUE", order::Own}, {"CHANTE", order::Common},
+                                             {"ZEBRES", order::Own}, {"ZYTHUM", order::Rare}}));
+    QCOMPARE(scoresOf(*combined, 7), (Scored{{"CHANTAT", order::LiteraryOnly}, {"CHANTEZ", order::Common}}));
     QVERIFY(fill::Lexicon::of(combined)->scored());
 
     const auto unscored = Dictionary::load(plain, &status);
@@ -369,6 +375,59 @@ void ScoresTests::scoresThroughTheSource()
     QVERIFY(!unscored->scored());
     QVERIFY(unscored->scores(6, std::vector<std::uint32_t>{0, 1}).empty());
     QVERIFY(!CombinedSource::make(unscored, {QStringLiteral("ZEBRES")}, {})->scored());
+}
+
+// The words never proposed, from the list kept beside the others: a slur and an obscenity
+// are never proposed, a word with an ordinary sense is; the author's own word comes first,
+// a never-proposed one too; the good words go by their rank in the frequency list.
+void ScoresTests::neverProposedAndRanks_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("order");      // in the dictionary
+    QTest::addColumn<int>("ownedOrder"); // once the author added PUTE to their words
+    using namespace wordscores;
+    QTest::newRow("a slur") << "PEDE" << order::NeverProposed << order::NeverProposed;
+    QTest::newRow("an obscenity, frequent all the same") << "PUTE" << order::NeverProposed << order::Own;
+    QTest::newRow("an ordinary sense beside a crude one") << "GLAND" << order::Rare << order::Rare;
+    QTest::newRow("the most used form") << "MAISON" << order::Common + StepCount << order::Common + StepCount;
+    QTest::newRow("a form far down the list") << "CEDE" << order::Common + stepOf(5000) << order::Common + stepOf(5000);
+    QTest::newRow("a literary form of the list, taken as rare") << "VISA" << order::Rare << order::Rare;
+}
+
+void ScoresTests::neverProposedAndRanks()
+{
+    QFETCH(QString, word);
+    QFETCH(int, order);
+    QFETCH(int, ownedOrder);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QByteArray frequent = "# note\nMAISON\nPUTE\n";
+    for (int i = 0; i < 5000; ++i) // forms no dictionary word is, to push CEDE down the list
+        frequent += QByteArray("ZZ") + char('A' + i / 676) + char('A' + i / 26 % 26) + char('A' + i % 26) + '\n';
+    writeFile(dir.filePath(QStringLiteral("frequent.txt")), frequent + "CEDE\nVISA\n");
+    writeFile(dir.filePath(QStringLiteral("literary-only.txt")), "CHANTAT\nVISA\n");
+    writeFile(dir.filePath(QStringLiteral("verb-forms.txt")), "CHANTEZ\n");
+    writeFile(dir.filePath(QStringLiteral("never-proposed.txt")), "# relu à la main\nPEDE\nPUTE\n");
+    Status status;
+    const wordscores::Lists lists = wordscores::readLists(dir.path(), &status);
+    QVERIFY2(status, qPrintable(status.message));
+    QCOMPARE(lists.ranks.at("CEDE"), 5002);
+
+    const QStringList words{"CEDE", "GLAND", "MAISON", "PEDE", "PUTE", "VISA"};
+    const QString dictionary = dir.filePath(QStringLiteral("crucidic.don"));
+    QVERIFY(datafiles::writeDictionary(dictionary, datafiles::columnsFromList(words.join(QLatin1Char('\n')).toUtf8())));
+    QVERIFY(wordscores::write(dictionary, wordscores::classify(words, lists)));
+    const auto loaded = Dictionary::load(dictionary, &status);
+    QVERIFY(loaded);
+    const auto owned = CombinedSource::make(loaded, {QStringLiteral("PUTE")}, {});
+    for (const auto &[source, expected] : {std::pair<const WordSource *, int>{loaded.get(), order}, {owned.get(), ownedOrder}}) {
+        const WordNumbers numbers = source->match(word, int(word.size()));
+        QCOMPARE(numbers.size(), std::size_t(1));
+        QCOMPARE(int(source->scores(int(word.size()), numbers).at(0)), expected);
+    }
+    // The searches find every word, never-proposed ones too.
+    QCOMPARE(owned->baseNeverProposes(word), order == wordscores::order::NeverProposed);
+    QVERIFY(owned->holds(word));
 }
 
 QTEST_GUILESS_MAIN(ScoresTests)

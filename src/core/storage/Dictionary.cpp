@@ -156,7 +156,7 @@ std::vector<std::uint8_t> Dictionary::scores(int length, std::span<const std::ui
     std::vector<std::uint8_t> found;
     found.reserve(numbers.size());
     for (std::uint32_t w : numbers)
-        found.push_back(std::uint8_t(table->of(words.utf8(static_cast<int>(w))).score));
+        found.push_back(std::uint8_t(wordscores::orderOf(table->of(words.utf8(static_cast<int>(w))))));
     return found;
 }
 

@@ -60,7 +60,8 @@ public:
     QStringList words(int length, std::span<const std::uint32_t> numbers) const override;
     WordNumbers match(const QString &pattern, int length) const override;
     bool anyFits(const QString &pattern, int length) const override;
-    // The scores the file's own table gives (storage/WordScores.h); a word it does not list is good.
+    // The places in a fill's order the file's own table gives (wordscores::orderOf); a word it
+    // does not list is good.
     bool scored() const override;
     std::vector<std::uint8_t> scores(int length, std::span<const std::uint32_t> numbers) const override;
 

@@ -16,8 +16,10 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -45,7 +47,7 @@ Entry Scores::of(const std::string &word) const
             if (order == 0) {
                 const int byte = static_cast<unsigned char>(column.entries[middle]);
                 const int score = byte & 3;
-                return Entry{score, (byte & 4) != 0, score == Good};
+                return Entry{score, (byte & 4) != 0, score == Good, (byte & 8) != 0, byte >> 4};
             }
             if (order < 0)
                 low = middle + 1;
@@ -54,6 +56,33 @@ Entry Scores::of(const std::string &word) const
         }
     }
     return Entry{Good, false, true};
+}
+
+int orderOf(const Entry &entry)
+{
+    if (entry.neverProposed)
+        return order::NeverProposed;
+    switch (entry.score) {
+    case LiteraryOnly:
+        return order::LiteraryOnly;
+    case RareVerbForm:
+        return order::RareVerbForm;
+    case Rare:
+        return order::Rare;
+    default:
+        // A literary form in the frequency list (FUT, FIT) stays good, but a fill takes it as
+        // a rare word: a grid that prints one now and then is fine, one full of them is not.
+        return entry.literary ? order::Rare : order::Common + std::clamp(entry.step, 0, StepCount);
+    }
+}
+
+int stepOf(int rank)
+{
+    // Two steps for each halving of the use, as the list's ranks follow it (the n-th form
+    // about 1/n as used as the first): the 48 most used forms of 3 letters or more share
+    // the top step, the forms past rank 12,000 the lowest.
+    const double halvings = std::log2((std::max(rank, 0) + 1) / 48.0);
+    return std::clamp(StepCount - int(std::floor(2 * std::max(halvings, 0.0))), 1, StepCount);
 }
 
 namespace {
@@ -90,7 +119,7 @@ QStringList frequentForms(const QByteArray &json, Status *status)
 
 bool Lists::empty() const
 {
-    return frequent.empty() && literaryOnly.empty() && verbForms.empty();
+    return frequent.empty() && literaryOnly.empty() && verbForms.empty() && neverProposed.empty();
 }
 
 namespace {
@@ -113,7 +142,8 @@ Lists listsFrom(const QStringList &frequent, const QByteArray &conjugations, Sta
     Lists lists;
     for (const QString &form : frequent)
         if (const auto word = listed(form))
-            lists.frequent.insert(*word);
+            if (lists.frequent.insert(*word).second)
+                lists.ranks.emplace(*word, int(lists.ranks.size()));
     if (conjugations.isEmpty())
         return lists;
     QJsonParseError error;
@@ -154,6 +184,11 @@ Scores classify(const QStringList &dictionaryWords, const Lists &lists)
         Entry entry;
         entry.literary = lists.literaryOnly.contains(w);
         entry.frequent = lists.frequent.contains(w);
+        entry.neverProposed = lists.neverProposed.contains(w);
+        if (entry.frequent) {
+            const auto rank = lists.ranks.find(w);
+            entry.step = stepOf(rank != lists.ranks.end() ? rank->second : std::numeric_limits<int>::max() / 2);
+        }
         if (entry.frequent)
             entry.score = Good;
         else if (entry.literary)
@@ -186,8 +221,20 @@ Status writeLists(const QString &folder, const Lists &lists, const QStringList (
         QByteArray text;
         for (const QString &note : notes[i])
             text += "# " + note.toUtf8() + '\n';
+        std::vector<const std::string *> ordered;
         for (const std::string &word : *words[i])
-            text.append(word.data(), qsizetype(word.size())).append('\n');
+            ordered.push_back(&word);
+        if (i == 0) {
+            // The frequent forms the most used first, the forms without a rank last.
+            auto rankOf = [&lists](const std::string *word) {
+                const auto rank = lists.ranks.find(*word);
+                return rank != lists.ranks.end() ? rank->second : std::numeric_limits<int>::max();
+            };
+            std::stable_sort(ordered.begin(), ordered.end(),
+                             [&](const std::string *a, const std::string *b) { return rankOf(a) < rankOf(b); });
+        }
+        for (const std::string *word : ordered)
+            text.append(word->data(), qsizetype(word->size())).append('\n');
         file.write(text);
         if (!file.commit())
             return Status::failure(ErrorCode::ReadOnly, QStringLiteral("%1 : %2").arg(file.fileName(), file.errorString()));
@@ -201,9 +248,11 @@ Lists readLists(const QString &folder, Status *status)
     Status &result = status ? *status : ignored;
     result = Status::success();
     Lists lists;
-    std::set<std::string> *words[] = {&lists.frequent, &lists.literaryOnly, &lists.verbForms};
-    for (int i = 0; i < 3; ++i) {
-        QFile file(QDir(folder).filePath(QLatin1String(ListFileNames[i])));
+    std::set<std::string> *words[] = {&lists.frequent, &lists.literaryOnly, &lists.verbForms, &lists.neverProposed};
+    for (int i = 0; i < 4; ++i) {
+        QFile file(QDir(folder).filePath(QLatin1String(i < 3 ? ListFileNames[i] : NeverProposedFileName)));
+        if (i == 3 && !file.exists())
+            break; // every word proposed
         if (!file.open(QIODevice::ReadOnly)) {
             result = Status::failure(ErrorCode::FileMissing, QStringLiteral("%1 : %2").arg(file.fileName(), file.errorString()));
             return {};
@@ -223,7 +272,8 @@ Lists readLists(const QString &folder, Status *status)
                                              .arg(QString::fromUtf8(line.left(40))));
                 return {};
             }
-            words[i]->insert(line.toStdString());
+            if (words[i]->insert(line.toStdString()).second && i == 0)
+                lists.ranks.emplace(line.toStdString(), int(lists.ranks.size()));
         }
     }
     return lists;
@@ -238,7 +288,7 @@ Status write(const QString &dictionaryPath, const Scores &scores)
     // Stored in word order, so that the same data always gives the same file.
     std::map<std::string, Entry> stored;
     for (const auto &[word, entry] : scores.words)
-        if (entry.score != Good || entry.literary)
+        if (entry.score != Good || entry.literary || entry.neverProposed || entry.step != 0)
             stored.emplace(word, entry);
     // One row a length: the words end to end and their entry bytes, read in one step each.
     Scores::Column columns[Scores::ColumnCount];
@@ -247,7 +297,8 @@ Status write(const QString &dictionaryPath, const Scores &scores)
             continue;
         Scores::Column &column = columns[word.size()];
         column.words += word;
-        column.entries.push_back(char((entry.score & 3) | (entry.literary ? 4 : 0)));
+        column.entries.push_back(char((entry.score & 3) | (entry.literary ? 4 : 0) | (entry.neverProposed ? 8 : 0)
+                                      | (std::clamp(entry.step, 0, StepCount) << 4)));
     }
     return inWriteTransaction(connection, [&]() -> Status {
         QSqlQuery query(connection.db());

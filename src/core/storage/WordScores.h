@@ -4,9 +4,12 @@
 // list made from film subtitles). A word that is not is rare; rarer still when it is a
 // verb form, and rarest when it is a form of the passé simple or the imparfait du
 // subjonctif and of no other tense of any verb (a conjugation table tells), the forms
-// an editor throws out of a printed grid. The scores sit in the dictionary file, in a
-// table of their own that only the filler reads; a word the table does not list, as every
-// word of a dictionary made without the data and every word the author adds, is good.
+// an editor throws out of a printed grid. A good word also has its frequency step, from
+// its rank in the frequency list: the more used, the higher. Apart from the scores, a few
+// words are never proposed: slurs and obscenities, a list reviewed by hand (data/scores,
+// never-proposed.txt). The scores sit in the dictionary file, in a table of their own that
+// only the filler reads; a word the table does not list, as every word of a dictionary
+// made without the data and every word the author adds, is good.
 #pragma once
 
 #include "core/storage/Status.h"
@@ -32,17 +35,41 @@ inline const QString Table = QStringLiteral("Cotes");
 
 enum Score : int { LiteraryOnly = 0, RareVerbForm = 1, Rare = 2, Good = 3 };
 
+// Frequency steps: 1 for the least used forms of the frequency list, up to StepCount.
+inline constexpr int StepCount = 15;
+
 struct Entry {
     int score = Good;
-    bool literary = false;  // a form of the passé simple or imparfait du subjonctif only
-    bool frequent = false;  // among the frequency list's forms
+    bool literary = false;      // a form of the passé simple or imparfait du subjonctif only
+    bool frequent = false;      // among the frequency list's forms
+    bool neverProposed = false; // a slur or an obscenity: the filler never proposes it
+    int step = 0;               // frequent: 1..StepCount, the more used the higher; else 0
 };
+
+// A word's place in a fill's order, as a word source gives it (WordSource::scores), higher
+// tried first: a never-proposed word lowest, then literary-only forms, rare verb forms and
+// rare words (a literary form among the good words, FUT, with them), then the good words by
+// frequency step, and the author's own words first.
+namespace order {
+inline constexpr int NeverProposed = 0;
+inline constexpr int LiteraryOnly = 1;
+inline constexpr int RareVerbForm = 2;
+inline constexpr int Rare = 3;
+inline constexpr int Common = 4; // a good word: Common + its frequency step
+inline constexpr int Own = Common + StepCount + 1;
+} // namespace order
+
+// The place of a word with that entry in a fill's order.
+int orderOf(const Entry &entry);
+// The frequency step of the form at `rank` (0 the most used) in the frequency list.
+int stepOf(int rank);
 
 struct Scores {
     std::unordered_map<std::string, Entry> words; // capitals A..Z, as the sources make them
 
     // As a dictionary file stores them: for each length, the listed words sorted, end to
-    // end, and an entry byte each (the score in bits 0-1, literary in bit 2).
+    // end, and an entry byte each (the score in bits 0-1, literary in bit 2, never proposed
+    // in bit 3, the frequency step in bits 4-7).
     struct Column {
         std::string words;
         std::string entries;
@@ -62,14 +89,22 @@ struct Lists {
     std::set<std::string> frequent;     // the frequency list's forms
     std::set<std::string> literaryOnly; // forms of the passé simple or the imparfait du subjonctif only
     std::set<std::string> verbForms;    // every other form of a verb, infinitives included
+    // The rank of each frequent form in the frequency list, 0 the most used (the list's
+    // order, each form once); a form without a rank counts as the least used.
+    std::unordered_map<std::string, int> ranks;
+    std::set<std::string> neverProposed; // slurs and obscenities, reviewed by hand
 
     // True when no list holds a word: every word scores alike.
     bool empty() const;
 };
 
 // The lists as the repository keeps them: a text file each in one folder, one word a line,
-// sorted; lines starting with '#' are notes (sources, licences, when it was made).
+// sorted (the frequent forms the most used first); lines starting with '#' are notes
+// (sources, licences, when it was made).
 inline constexpr const char *ListFileNames[] = {"frequent.txt", "literary-only.txt", "verb-forms.txt"};
+// Beside them, the words never proposed, reviewed by hand (data/scores/README.md); a folder
+// without it proposes every word.
+inline constexpr const char *NeverProposedFileName = "never-proposed.txt";
 
 // The forms of a frequency list (a JSON array of words), folded as the dictionary stores
 // them; forms that do not fold (apostrophe, hyphen) are left out.
@@ -86,8 +121,8 @@ Scores classify(const QStringList &dictionaryWords, const Lists &lists);
 Scores classify(const QStringList &dictionaryWords, const QStringList &frequent, const QByteArray &conjugations,
                 Status *status);
 
-// Writes the lists into `folder`, each file starting with its notes (one '#' line each),
-// the ListFileNames' order.
+// Writes the lists made from the sources into `folder` (not the never-proposed words, made
+// by hand), each file starting with its notes (one '#' line each), the ListFileNames' order.
 Status writeLists(const QString &folder, const Lists &lists, const QStringList (&notes)[3]);
 
 // The lists kept in `folder`; a failure names a file that is missing or a line that is not

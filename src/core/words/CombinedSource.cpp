@@ -146,6 +146,8 @@ std::shared_ptr<const CombinedSource> CombinedSource::make(std::shared_ptr<const
             source->locate(length, addedBy[at], [&](const QString &word, std::uint32_t place, std::uint32_t equal) {
                 if (equal == 0)
                     layerOf(length).added.push_back({place, word});
+                for (std::uint32_t k = 0; k < equal; ++k)
+                    layerOf(length).own.push_back(place + k);
             });
         if (!removedBy[at].isEmpty() && source->m_base)
             source->locate(length, removedBy[at], [&](const QString &, std::uint32_t place, std::uint32_t equal) {
@@ -163,6 +165,8 @@ std::shared_ptr<const CombinedSource> CombinedSource::make(std::shared_ptr<const
                           table.added.end());
         std::sort(table.hidden.begin(), table.hidden.end());
         table.hidden.erase(std::unique(table.hidden.begin(), table.hidden.end()), table.hidden.end());
+        std::sort(table.own.begin(), table.own.end());
+        table.own.erase(std::unique(table.own.begin(), table.own.end()), table.own.end());
         source->m_layers[length] = std::move(layers[length]);
     }
     return source;
@@ -172,10 +176,23 @@ std::shared_ptr<const CombinedSource> CombinedSource::withAdded(const QString &w
 {
     auto copy = std::make_shared<CombinedSource>(*this);
     const int length = static_cast<int>(word.size());
-    if (!inRange(length) || (added && baseHolds(word)))
+    if (!inRange(length))
         return copy;
     auto table = layer(length) ? std::make_shared<Layer>(*layer(length)) : std::make_shared<Layer>();
-    const Added entry{placeOf(word), word};
+    // A word the base holds is the author's all the same: it then counts as their own.
+    const std::uint32_t place = placeOf(word);
+    for (std::uint32_t k = place; k < baseCount(length) && QString::compare(m_base->word(length, k), word, Qt::CaseInsensitive) == 0; ++k) {
+        const auto own = std::lower_bound(table->own.begin(), table->own.end(), k);
+        if (added && (own == table->own.end() || *own != k))
+            table->own.insert(own, k);
+        else if (!added && own != table->own.end() && *own == k)
+            table->own.erase(own);
+    }
+    if (added && baseHolds(word)) {
+        copy->m_layers[static_cast<size_t>(length)] = std::move(table);
+        return copy;
+    }
+    const Added entry{place, word};
     const auto at = std::lower_bound(table->added.begin(), table->added.end(), entry);
     const bool there = at != table->added.end() && at->word == word;
     if (added && !there)
@@ -322,8 +339,8 @@ std::vector<std::uint8_t> CombinedSource::scores(int length, std::span<const std
     const Layer *table = layer(length);
     if (!scored() || !table)
         return m_base ? m_base->scores(length, numbers) : std::vector<std::uint8_t>();
-    // The author's own words are in no table of scores: good, as every word a table leaves out.
-    std::vector<std::uint8_t> found(numbers.size(), std::uint8_t(wordscores::Good));
+    // The author's own words are in no table of scores: they come first.
+    std::vector<std::uint8_t> found(numbers.size(), std::uint8_t(wordscores::order::Own));
     std::vector<std::uint32_t> baseNumbers;
     std::vector<std::size_t> at;
     const auto total = static_cast<std::uint32_t>(count(length));
@@ -337,8 +354,19 @@ std::vector<std::uint8_t> CombinedSource::scores(int length, std::span<const std
     }
     const std::vector<std::uint8_t> baseScores = m_base->scores(length, baseNumbers);
     for (std::size_t k = 0; k < baseScores.size() && k < at.size(); ++k)
-        found[at[k]] = baseScores[k];
+        if (!std::binary_search(table->own.begin(), table->own.end(), baseNumbers[k]))
+            found[at[k]] = baseScores[k];
     return found;
+}
+
+bool CombinedSource::baseNeverProposes(const QString &word) const
+{
+    const int length = static_cast<int>(word.size());
+    if (!m_base || !inRange(length) || !m_base->scored())
+        return false;
+    const WordNumbers numbers = m_base->match(word, length);
+    const std::vector<std::uint8_t> scores = m_base->scores(length, numbers);
+    return !scores.empty() && std::all_of(scores.begin(), scores.end(), [](std::uint8_t s) { return s == wordscores::order::NeverProposed; });
 }
 
 } // namespace vorane

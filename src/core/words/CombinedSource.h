@@ -3,7 +3,9 @@
 // How it works: the base (the loaded dictionary) is kept as it is, index and all. Each
 // length the author touched gets a small table beside it: the base numbers of the words
 // never to be proposed (hidden), and the added words, each with the base number it goes
-// before (its place in the base's order, found by halving). A length's list is the base
+// before (its place in the base's order, found by halving), and the base numbers of the
+// words the author made their own though the base holds them (a fill takes them first,
+// a word the base never proposes included). A length's list is the base
 // list with the hidden words left out and each added word at its place:
 //
 //     slot d (d = 0 .. n): the added words whose place is d, then base word d unless hidden
@@ -44,14 +46,17 @@ public:
     QStringList baseHeld(const QStringList &words) const;
     // True when a search finds the word.
     bool holds(const QString &word) const;
+    // True when the base holds the word and never proposes it to a fill (a slur, an
+    // obscenity): the author's adding it makes it theirs.
+    bool baseNeverProposes(const QString &word) const;
 
     int count(int length) const override;
     QString word(int length, std::uint32_t number) const override;
     QStringList words(int length, std::span<const std::uint32_t> numbers) const override;
     WordNumbers match(const QString &pattern, int length) const override;
     bool anyFits(const QString &pattern, int length) const override;
-    // The base's scores; the author's added words score as good, as any word the base's
-    // scores do not list.
+    // The base's scores; the author's own words, added or held by the base, come first
+    // (wordscores::order::Own).
     bool scored() const override;
     std::vector<std::uint8_t> scores(int length, std::span<const std::uint32_t> numbers) const override;
 
@@ -65,6 +70,7 @@ private:
     };
     struct Layer {
         std::vector<std::uint32_t> hidden; // base numbers, ascending
+        std::vector<std::uint32_t> own;    // base numbers of the author's own words, ascending
         std::vector<Added> added;          // by place, then word
         std::uint32_t hiddenBefore(std::uint32_t d) const;
         std::uint32_t addedBefore(std::uint32_t d) const;

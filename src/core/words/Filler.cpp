@@ -39,18 +39,20 @@ Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &option
         Search search(grid, lexicon, options, progress);
         return search.run();
     }
-    // The good words alone are searched first for a while, then with the rare words, the
-    // better words tried first in both; then every word, literary forms included, for as
-    // long as the fill may take, in the seeded order as without scores but for the literary
-    // forms, tried last: a grid that needs the whole dictionary is searched almost as
-    // without scores, and what that search finds or proves stands, so no fill is lost.
+    // The common words alone are searched first for a while, then with the rare words, then
+    // with the rare verb forms, the better words tried first each time (fillOrder); then
+    // every word but those never proposed, literary forms included, for as long as the fill
+    // may take, in the same order: a grid that needs the whole dictionary is searched as
+    // without scores but for the order of the tries, and what that search finds or proves
+    // stands, so no fill is lost but those that need a word never proposed.
     const auto deadline = std::chrono::steady_clock::now() + options.timeLimit;
     std::uint64_t nodes = 0;
     int restarts = 0;
-    for (const int floor : {int(wordscores::Rare), int(wordscores::RareVerbForm), int(wordscores::LiteraryOnly)}) {
+    for (const int floor : {wordscores::order::Common, wordscores::order::Rare, wordscores::order::RareVerbForm,
+                            wordscores::order::LiteraryOnly}) {
         Search search(grid, lexicon, options, progress);
-        const bool last = floor == wordscores::LiteraryOnly;
-        search.narrow(floor, last ? 0 : NarrowedNodes, last ? int(wordscores::RareVerbForm) : 255, deadline);
+        const bool last = floor == wordscores::order::LiteraryOnly;
+        search.narrow(floor, last ? 0 : NarrowedNodes, 255, deadline);
         Outcome outcome = search.run();
         nodes += outcome.nodes;
         restarts += outcome.restarts;

@@ -17,14 +17,18 @@
 // cell that only such runs cross gets a letter drawn from the seed. A run of more than 20
 // cells with an empty cell has no fill at all: no word is that long.
 //
-// Words may carry scores (storage/WordScores.h), as their source gives them. The search
-// then runs first among the good and rare words alone, then among all but the literary
-// forms, each time for a bounded number of tries with the better words tried first (the
-// seeded order among words of the same score); and last among every word, for as long as
-// the fill may take, in the seeded order but for the literary forms, tried last. So a fill
-// takes rare and literary forms only where the crossings leave nothing better, and the
-// last search, as wide as one without scores, keeps every fill reachable and a grid with
-// none proved so.
+// Words may carry scores (storage/WordScores.h), as their source gives them: their place in
+// a fill's order, the author's own words first, then the common words by frequency, the
+// rare words, the rare verb forms, the literary forms, and last the words never proposed
+// (slurs and obscenities). The search then runs first among the common words alone, then
+// with the rare words, then with the rare verb forms, each time for a bounded number of
+// tries; and last among every word but those never proposed, for as long as the fill may
+// take. Every search tries the better words first at every step (the seeded order among
+// words of the same score). So a fill takes rare and literary forms only where the
+// crossings leave nothing better, and the last search, as wide as one without scores but
+// for the words never proposed, keeps every other fill reachable and a grid with none
+// proved so. A word never proposed is in a fill only when the author typed it (a complete
+// run is kept), made it their own, or filled with every word alike (Options::everyWord).
 #pragma once
 
 #include "core/editor/Runs.h"
@@ -117,7 +121,7 @@ enum class Result { Filled, NoFill, TimedOut, Stopped };
 struct Options {
     std::uint64_t seed = 1;
     std::chrono::milliseconds timeLimit{60000};
-    // Every word alike, whatever the lexicon's scores.
+    // Every word alike, whatever the lexicon's scores, those never proposed included.
     bool everyWord = false;
     // Set from another thread to stop the fill; it then ends with Stopped.
     const std::atomic<bool> *stop = nullptr;

@@ -151,7 +151,7 @@ std::shared_ptr<const Lexicon> Lexicon::of(const std::shared_ptr<const WordSourc
         const QStringList words = source->words(length, all);
         const std::vector<std::uint8_t> scores = scored ? source->scores(length, all) : std::vector<std::uint8_t>();
         for (qsizetype i = 0; i < words.size(); ++i)
-            lexicon->append(folded(words[i]), std::size_t(i) < scores.size() ? scores[std::size_t(i)] : std::uint8_t(wordscores::Good));
+            lexicon->append(folded(words[i]), std::size_t(i) < scores.size() ? scores[std::size_t(i)] : std::uint8_t(wordscores::order::Common));
     }
     lexicon->seal();
     lexicon->m_scored = scored;

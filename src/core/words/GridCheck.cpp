@@ -2,6 +2,7 @@
 #include "core/words/GridCheck.h"
 
 #include "core/storage/Schema.h"
+#include "core/storage/WordScores.h"
 
 #include <QStringList>
 
@@ -193,7 +194,53 @@ QString Report::Twice::text() const
     return QStringLiteral("%1 : %2 et %3").arg(word, first.name(), second.name());
 }
 
-Report report(const runs::Board &board, const LiveCheck &check)
+QString WordKinds::summary() const
+{
+    return QStringLiteral("Mots courants : %1 ; rares : %2 ; formes littéraires : %3 ; jamais proposés : %4 ; à vous : %5.")
+        .arg(common)
+        .arg(rare)
+        .arg(literary)
+        .arg(neverProposed)
+        .arg(own);
+}
+
+WordKinds wordKinds(const runs::Board &board, const WordSource &source)
+{
+    WordKinds kinds;
+    kinds.scored = source.scored();
+    if (!kinds.scored)
+        return kinds;
+    for (const runs::Run &run : runs::gridRuns(board)) {
+        if (run.length() < schema::MinWordLength || runs::longerThanAnyWord(run.length()))
+            continue;
+        const QString word = patternOf(board, run);
+        if (!std::all_of(word.begin(), word.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; }))
+            continue;
+        const WordNumbers numbers = source.match(word, run.length());
+        if (numbers.empty())
+            continue; // outside the dictionary: the report names it there
+        const std::vector<std::uint8_t> scores = source.scores(run.length(), std::span(numbers.data(), 1));
+        const int order = scores.empty() ? wordscores::order::Common : scores.front();
+        namespace o = wordscores::order;
+        if (order >= o::Own) {
+            ++kinds.own;
+        } else if (order >= o::Common) {
+            ++kinds.common;
+        } else if (order >= o::RareVerbForm) {
+            ++kinds.rare;
+            kinds.rareWords.emplace_back(word, run);
+        } else if (order == o::LiteraryOnly) {
+            ++kinds.literary;
+            kinds.literaryWords.emplace_back(word, run);
+        } else {
+            ++kinds.neverProposed;
+            kinds.neverProposedWords.emplace_back(word, run);
+        }
+    }
+    return kinds;
+}
+
+Report report(const runs::Board &board, const LiveCheck &check, const WordSource *source)
 {
     Report r;
     r.columns = board.columns;
@@ -232,6 +279,8 @@ Report report(const runs::Board &board, const LiveCheck &check)
 
     for (RunFault &fault : check.faults())
         (fault.fault == Fault::NotAWord ? r.notWords : r.impasses).push_back(std::move(fault));
+    if (source)
+        r.kinds = wordKinds(board, *source);
     return r;
 }
 

@@ -14,6 +14,7 @@
 
 #include "core/editor/Runs.h"
 #include "core/words/Crossings.h"
+#include "core/words/WordSource.h"
 
 #include <QHash>
 #include <QString>
@@ -85,6 +86,24 @@ private:
     int m_questions = 0;
 };
 
+// The words of the grid's complete runs by what the word source's scores say of each: common,
+// rare (rare verb forms included), literary forms, never proposed (slurs, obscenities), the
+// author's own; a run that is no word of the source is in none.
+struct WordKinds {
+    bool scored = false; // false when the source scores no word: nothing is counted
+    int common = 0;
+    int rare = 0;
+    int literary = 0;
+    int neverProposed = 0;
+    int own = 0;
+    // The words named, each with its run, in the order of the runs (across before down).
+    std::vector<std::pair<QString, runs::Run>> rareWords, literaryWords, neverProposedWords;
+
+    // « Mots courants : 40 ; rares : 3 ; formes littéraires : 1 ; jamais proposés : 0 ; à vous : 2. »
+    QString summary() const;
+};
+WordKinds wordKinds(const runs::Board &board, const WordSource &source);
+
 // The figures of the grid's report.
 struct Report {
     struct Counts {
@@ -113,9 +132,11 @@ struct Report {
     std::vector<Twice> twice;
     std::vector<RunFault> notWords;
     std::vector<RunFault> impasses;
+    WordKinds kinds; // without a word source, nothing counted
 };
 
-// The report of the board, its faults as the check last found them.
-Report report(const runs::Board &board, const LiveCheck &check);
+// The report of the board, its faults as the check last found them, its words' kinds as the
+// source scores them (when there is one).
+Report report(const runs::Board &board, const LiveCheck &check, const WordSource *source = nullptr);
 
 } // namespace vorane::gridcheck

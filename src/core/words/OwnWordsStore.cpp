@@ -366,7 +366,9 @@ Status OwnWordsStore::add(const QString &word)
 {
     finishWork();
     ensureRead();
-    const bool inDictionary = dictionaryHolds(word);
+    // A word the dictionary holds but never proposes (a slur, an obscenity) is added all the
+    // same: the author's own word, which a fill then takes.
+    const bool inDictionary = dictionaryHolds(word) && !m_source->baseNeverProposes(word);
     return change(
         [&](ownwords::Lists &lists) {
             ownwords::eraseSorted(lists.removed, word);
@@ -435,7 +437,9 @@ void OwnWordsStore::startImport(const QString &path, std::function<void(const Im
         bool readAgain = false;
         // The dictionary is asked once for the whole list, not once a word.
         const QStringList held = source ? source->baseHeld(imported.words) : QStringList();
-        auto inDictionary = [&held](const QString &word) { return ownwords::containsSorted(held, word); };
+        auto inDictionary = [&held, &source](const QString &word) {
+            return ownwords::containsSorted(held, word) && !source->baseNeverProposes(word);
+        };
         report.status = transact(folder, listPath, lockPath, seen, [&](ownwords::Lists &lists) {
             // The last moment to stop: past it the list is written whole.
             if (imported.stopped || m_progress.stop) {

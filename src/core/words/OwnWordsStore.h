@@ -84,7 +84,8 @@ public:
     static void setInline(bool workInline);
 
     // Changes; each is written at once. A failure changes nothing and says why.
-    // The word is proposed: back from the removed words, or added if the dictionary lacks it.
+    // The word is proposed: back from the removed words, or added if the dictionary lacks it
+    // or never proposes it (a slur, an obscenity: the author's word then).
     Status add(const QString &word);
     // The word is never proposed again: out of the added words, into the removed ones if
     // the dictionary lists it.

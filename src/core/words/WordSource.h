@@ -8,9 +8,9 @@
 // where a word comes from. One call answers a whole search or a whole list: nothing is
 // asked of a source word by word in a search.
 //
-// A source may also score its words: how gladly a fill takes each one, on the scale of
-// storage/WordScores.h (higher taken first). A source that scores none leaves the fill
-// taking every word alike.
+// A source may also score its words: how gladly a fill takes each one, its place in a fill's
+// order (wordscores::order in storage/WordScores.h, higher taken first; 0 a word the fill
+// never proposes). A source that scores none leaves the fill taking every word alike.
 #pragma once
 
 #include "core/words/WordNumbers.h"
@@ -47,7 +47,7 @@ public:
     // True when the source scores its words; else a fill takes every word alike.
     virtual bool scored() const { return false; }
     // The scores of the words at the given numbers of that length, in the given order
-    // (wordscores::Score, higher taken first); empty when the source scores no word.
+    // (wordscores::order, higher taken first); empty when the source scores no word.
     virtual std::vector<std::uint8_t> scores(int /*length*/, std::span<const std::uint32_t> /*numbers*/) const { return {}; }
 
 protected:

@@ -53,6 +53,7 @@ void GridChecking::wordsChanged()
     m_source([this, guard = QPointer<GridChecking>(this)](std::shared_ptr<const WordSource> words) {
         if (!guard || !words)
             return;
+        m_words = words;
         m_check.setFits(crossings::sourceFits(std::move(words)));
         refresh();
     });
@@ -83,6 +84,7 @@ void GridChecking::refresh()
         m_source([this, guard = QPointer<GridChecking>(this)](std::shared_ptr<const WordSource> words) {
             if (!guard || !words)
                 return;
+            m_words = words;
             m_check.setFits(crossings::sourceFits(std::move(words)));
             refresh();
         });
@@ -126,7 +128,7 @@ void GridChecking::showReport()
         m_report = new GridReport(m_window);
         m_report->onRunPicked = [this](const runs::Run &run) { m_markRun(run); };
     }
-    m_report->display(gridcheck::report(board(), m_check));
+    m_report->display(gridcheck::report(board(), m_check, m_words.get()));
     m_report->show();
     m_report->raise();
     m_report->activateWindow();
@@ -135,7 +137,7 @@ void GridChecking::showReport()
 void GridChecking::updateReport()
 {
     if (m_report && m_report->isVisible())
-        m_report->display(gridcheck::report(board(), m_check));
+        m_report->display(gridcheck::report(board(), m_check, m_words.get()));
 }
 
 } // namespace vorane

@@ -69,6 +69,7 @@ private:
     bool m_waiting = false; // the words were asked for
     MarkRun m_markRun;
     gridcheck::LiveCheck m_check;
+    std::shared_ptr<const WordSource> m_words; // the words the check asks, for the report's kinds
     bool m_marksShown = true;
     GridReport *m_report = nullptr;
 };

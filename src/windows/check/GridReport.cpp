@@ -1,4 +1,5 @@
-// The report window: a block of figures above a list of the runs it names.
+// The report window: a block of figures above a list of the runs it names, then the kinds of
+// the grid's words.
 #include "windows/check/GridReport.h"
 
 #include <QLabel>
@@ -94,6 +95,20 @@ void GridReport::display(const gridcheck::Report &r)
     heading(QStringLiteral("Impasses : %1").arg(r.impasses.size()));
     for (const gridcheck::RunFault &fault : r.impasses)
         named(fault.reportLine(), fault.run);
+    // What the grid's words are, by the word scores: the rare words, the literary forms and
+    // the words never proposed named, as the runs above.
+    if (r.kinds.scored) {
+        auto words = [&](const QString &title, int count, const std::vector<std::pair<QString, runs::Run>> &list) {
+            heading(title.arg(count));
+            for (const auto &[word, run] : list)
+                named(QStringLiteral("%1 : %2").arg(word, run.name()), run);
+        };
+        heading(QStringLiteral("Mots courants : %1").arg(r.kinds.common));
+        words(QStringLiteral("Mots rares : %1"), r.kinds.rare, r.kinds.rareWords);
+        words(QStringLiteral("Formes littéraires : %1"), r.kinds.literary, r.kinds.literaryWords);
+        words(QStringLiteral("Mots jamais proposés : %1"), r.kinds.neverProposed, r.kinds.neverProposedWords);
+        heading(QStringLiteral("Mots à vous (Mes mots) : %1").arg(r.kinds.own));
+    }
     lstRuns->verticalScrollBar()->setValue(scrolled);
 }
 
