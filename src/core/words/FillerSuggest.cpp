@@ -106,24 +106,34 @@ std::vector<std::vector<int>> blackCandidates(const Grid &grid, const Outcome &f
             return !a.besideBlack;
         return a.gain > b.gain;
     });
+    // The best few cells alone first; then pairs among the best cells, each pair in two
+    // different runs both ways and not side by side (a grid with several long runs stacked
+    // mostly needs two); then the other cells alone, those beside a black square last.
+    constexpr std::size_t FirstAlone = 2, PairedCells = 12;
     std::vector<std::vector<int>> candidates;
-    for (const Candidate &candidate : singles)
-        candidates.push_back({candidate.cell});
-    // Then pairs among the best cells, never side by side with each other.
-    constexpr std::size_t PairedCells = 8;
+    const std::size_t alone = std::min(FirstAlone, singles.size());
+    for (std::size_t i = 0; i < alone; ++i)
+        if (!singles[i].besideBlack)
+            candidates.push_back({singles[i].cell});
+    auto runStart = [&](int cell, bool across) { return through(grid, cell, across).start; };
     std::vector<std::pair<double, std::vector<int>>> pairs;
     const std::size_t top = std::min(PairedCells, singles.size());
     for (std::size_t i = 0; i < top; ++i)
         for (std::size_t j = i + 1; j < top; ++j) {
             const int a = singles[i].cell, b = singles[j].cell;
+            if (singles[i].besideBlack || singles[j].besideBlack)
+                continue;
             const int dr = std::abs(a / grid.columns - b / grid.columns), dc = std::abs(a % grid.columns - b % grid.columns);
-            if (dr + dc <= 1)
+            if (dr + dc <= 1 || runStart(a, true) == runStart(b, true) || runStart(a, false) == runStart(b, false))
                 continue;
             pairs.push_back({singles[i].gain + singles[j].gain, {std::min(a, b), std::max(a, b)}});
         }
     std::stable_sort(pairs.begin(), pairs.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     for (auto &pair : pairs)
         candidates.push_back(std::move(pair.second));
+    for (std::size_t i = 0; i < singles.size(); ++i)
+        if (i >= alone || singles[i].besideBlack)
+            candidates.push_back({singles[i].cell});
     return candidates;
 }
 
