@@ -1,7 +1,15 @@
 // vorane-bench-fill: how fast grids are filled, against a peer and a plain filler.
 //
 // Usage: vorane-bench-fill [--time-limit S] [--seeds N] [--quick] [--window-only] [--patterns DIR] [dictionary]
-// (--patterns DIR keeps each pattern as a grid file for vorane-fill: DIR/grilleN.txt)
+//        vorane-bench-fill --dense [--threads N] [--time-limit S] [--seeds N] [--patterns DIR] [dictionary]
+// (--patterns DIR keeps each pattern as a grid file for vorane-fill: DIR/grilleN.txt, and
+// with --dense DIR/denseNN.txt)
+//
+// --dense fills the dense set instead (13x13 and 15x15 at 10 to 12% black squares, 11x11
+// to 13x13 at 8%, kept in bench/dense/): the engine with one search and with N side by side
+// (default: one a core), every thread's CPU time counted, and Qxw; a pattern is settled when
+// filled or proved to have no fill. Where neither engine settles, a black square is
+// suggested within the same time limit.
 //
 // A fixed set of French-style patterns is made from fixed seeds: black squares scattered
 // one by one (never two side by side, as French grids place them), 8 to 20% of the cells,
@@ -283,14 +291,15 @@ struct Sample {
     double wall = 0, cpu = 0;
 };
 
-// Stops a fill on the thread that made it once that thread has used `limit` seconds of CPU
-// time: the same limit as the processes get, so that a loaded machine takes nothing from
-// the in-process fillers that it does not take from the processes.
+// Stops a fill once this process has used `limit` more seconds of CPU time, every thread
+// of it counted (the filler's searches run side by side): the same limit as the processes
+// get, so that a loaded machine takes nothing from the in-process fillers that it does not
+// take from the processes.
 class CpuWatch {
 public:
     CpuWatch(std::atomic<bool> &stop, double limit)
     {
-        pthread_getcpuclockid(pthread_self(), &m_clock);
+        m_clock = CLOCK_PROCESS_CPUTIME_ID;
         const double end = seconds() + limit;
         m_thread = std::thread([this, &stop, end] {
             while (!m_done.load()) {
@@ -440,6 +449,180 @@ std::string findQxw()
     return {};
 }
 
+// Qxw's deck for a pattern: its runs of 3 cells or more, the placed letters as patterns.
+void writeQxwDeck(const std::string &path, const fill::Grid &grid)
+{
+    QFile file(QString::fromStdString(path));
+    file.open(QIODevice::WriteOnly);
+    file.write(".RANDOM 2\n");
+    for (const Run &run : runsOf(grid)) {
+        std::string line, letters;
+        bool placed = false;
+        for (int c : run.cells) {
+            char id[16];
+            std::snprintf(id, sizeof id, "%s%d", line.empty() ? "" : " ", c);
+            line += id;
+            const char ch = grid.cells[std::size_t(c)];
+            letters.push_back(ch == '.' ? '?' : ch);
+            placed = placed || ch != '.';
+        }
+        if (placed)
+            line += " =" + letters;
+        file.write((line + '\n').c_str());
+    }
+}
+
+void writeGridFile(const QString &path, const fill::Grid &grid)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    for (int r = 0; r < grid.rows; ++r)
+        file.write((grid.cells.substr(std::size_t(r * grid.columns), std::size_t(grid.columns)) + '\n').c_str());
+}
+
+// The dense patterns: where authors of French grids work (10 to 12% black squares at 13x13
+// and 15x15) and the densest (8% at 11x11 to 13x13), two patterns a shape from fixed seeds.
+struct DensePattern {
+    Pattern pattern;
+    bool eightPercent = false;
+};
+
+std::vector<DensePattern> densePatterns(const fill::Lexicon &words)
+{
+    struct Shape {
+        int rows, columns;
+        double blacks;
+    };
+    const Shape shapes[] = {{13, 13, 0.10}, {13, 13, 0.11}, {13, 13, 0.12}, {15, 15, 0.10}, {15, 15, 0.11},
+                            {15, 15, 0.12}, {11, 11, 0.08}, {12, 12, 0.08}, {13, 13, 0.08}};
+    std::vector<DensePattern> patterns;
+    for (std::size_t p = 0; p < std::size(shapes); ++p)
+        for (int variant = 0; variant < 2; ++variant) {
+            const Shape &shape = shapes[p];
+            DensePattern dense{makePattern(shape.rows, shape.columns, shape.blacks, 0, 3000 + 10 * p + std::size_t(variant), words),
+                               shape.blacks < 0.09};
+            dense.pattern.name += variant ? " b" : " a";
+            patterns.push_back(std::move(dense));
+        }
+    return patterns;
+}
+
+// A fill of the engine in this process with `threads` searches side by side, the CPU time of
+// every thread counted and limited: settled when filled (a valid fill) or proved to have none.
+struct Settled {
+    bool filled = false, proved = false;
+    double wall = 0, cpu = 0;
+    bool settled() const { return filled || proved; }
+};
+
+Settled engineFill(const fill::Grid &grid, const fill::Lexicon &words, std::uint64_t seed, int threads, int limit,
+                   bool failureWeighted = false)
+{
+    fill::Options options;
+    options.failureWeighted = failureWeighted;
+    options.seed = seed;
+    options.threads = threads;
+    options.timeLimit = std::chrono::seconds(4 * limit);
+    std::atomic<bool> stop{false};
+    options.stop = &stop;
+    const double c0 = cpuSeconds();
+    const auto t0 = Clock::now();
+    const fill::Outcome outcome = [&] {
+        CpuWatch watch(stop, limit);
+        return fill::fillGrid(grid, words, options);
+    }();
+    Settled s;
+    s.filled = outcome.result == fill::Result::Filled && fill::fillFaults(grid, outcome.grid, words).empty();
+    s.proved = outcome.result == fill::Result::NoFill;
+    s.wall = std::chrono::duration<double>(Clock::now() - t0).count();
+    s.cpu = cpuSeconds() - c0;
+    return s;
+}
+
+// The dense set: the engine with one search, with `threads` side by side, and Qxw; then,
+// for each pattern neither engine settled, a black square suggested within `limit` more.
+void denseRun(const fill::Lexicon &words, const std::string &wordList, const std::string &qxw, int limit, int seeds,
+              int threads, const QString &patternsDir, const QTemporaryDir &dir)
+{
+    const std::vector<DensePattern> patterns = densePatterns(words);
+    std::printf("Dense patterns: %zu, %d seed(s) a pattern, %d s of CPU a fill (every thread counted); settled = filled or proved to have no fill\n\n",
+                patterns.size(), seeds, limit);
+    std::printf("| pattern | engine, 1 search: settled, CPU, wall | 1 search, failure-weighted order | engine, %d searches | Qxw: filled, CPU, wall | suggestion: found, cell, CPU |\n",
+                threads);
+    std::printf("|---|---|---|---|---|---|\n");
+    int settledOne[2] = {0, 0}, settledWeighted[2] = {0, 0}, settledMany[2] = {0, 0}, settledQxw[2] = {0, 0}, runs[2] = {0, 0};
+    int unsettled = 0, suggested = 0;
+    for (std::size_t p = 0; p < patterns.size(); ++p) {
+        const Pattern &pattern = patterns[p].pattern;
+        const int group = patterns[p].eightPercent ? 1 : 0;
+        const QString gridPath = dir.filePath(QStringLiteral("dense%1.txt").arg(p));
+        writeGridFile(gridPath, pattern.grid);
+        if (!patternsDir.isEmpty())
+            writeGridFile(QDir(patternsDir).filePath(QStringLiteral("dense%1.txt").arg(p, 2, 10, QLatin1Char('0'))), pattern.grid);
+        const std::string deck = dir.filePath(QStringLiteral("dense%1.qxd").arg(p)).toStdString();
+        writeQxwDeck(deck, pattern.grid);
+        const std::string out = dir.filePath(QStringLiteral("sortie.txt")).toStdString();
+        for (int s = 1; s <= seeds; ++s) {
+            const Settled one = engineFill(pattern.grid, words, std::uint64_t(s), 1, limit);
+            const Settled weighted = engineFill(pattern.grid, words, std::uint64_t(s), 1, limit, true);
+            const Settled many = engineFill(pattern.grid, words, std::uint64_t(s), threads, limit);
+            Sample peer;
+            if (!qxw.empty())
+                peer = runProcess({qxw, "-b", deck, "-d", wordList}, out, limit);
+            ++runs[group];
+            settledOne[group] += one.settled();
+            settledWeighted[group] += weighted.settled();
+            settledMany[group] += many.settled();
+            settledQxw[group] += peer.solved;
+            auto shown = [](const Settled &x) {
+                char text[64];
+                std::snprintf(text, sizeof text, "%s, %.2f, %.2f", x.filled ? "filled" : x.proved ? "no fill" : "-", x.cpu, x.wall);
+                return std::string(text);
+            };
+            std::string suggestion = "-";
+            if (!one.settled() && !weighted.settled() && !many.settled()) {
+                ++unsettled;
+                fill::Options options;
+                options.seed = std::uint64_t(s);
+                options.threads = threads;
+                options.timeLimit = std::chrono::seconds(limit);
+                fill::Outcome failed;
+                {
+                    // The failed fill's hardest run orders the candidates: a short fill finds it.
+                    fill::Options brief = options;
+                    brief.timeLimit = std::chrono::seconds(std::max(1, limit / 10));
+                    failed = fill::fillGrid(pattern.grid, words, brief);
+                }
+                const double c0 = cpuSeconds();
+                const fill::Suggestion found = fill::suggestBlack(pattern.grid, words, options, failed);
+                const double cpu = cpuSeconds() - c0;
+                fill::Grid withBlacks = pattern.grid;
+                for (int cell : found.cells)
+                    withBlacks.cells[std::size_t(cell)] = '#';
+                const bool valid = found.found && fill::fillFaults(withBlacks, found.outcome.grid, words).empty();
+                char text[160];
+                if (valid) {
+                    ++suggested;
+                    std::snprintf(text, sizeof text, "yes (%d tries), %s, %.2f", found.tried,
+                                  qPrintable(fill::suggestionMessage(found, pattern.grid.columns).section(QStringLiteral(" : "), 1)), cpu);
+                } else {
+                    std::snprintf(text, sizeof text, "%s (%d tries), -, %.2f", found.found ? "INVALID" : "no", found.tried, cpu);
+                }
+                suggestion = text;
+            }
+            std::printf("| %s (seed %d) | %s | %s | %s | %s, %.2f, %.2f | %s |\n", pattern.name.c_str(), s, shown(one).c_str(),
+                        shown(weighted).c_str(), shown(many).c_str(), peer.solved ? "filled" : "-", peer.cpu, peer.wall, suggestion.c_str());
+            std::fflush(stdout);
+        }
+    }
+    std::printf("\n");
+    const char *groups[] = {"10-12%", "8%"};
+    for (int g = 0; g < 2; ++g)
+        std::printf("%s patterns settled: engine 1 search %d/%d, failure-weighted %d/%d, engine %d searches %d/%d, Qxw %d/%d\n", groups[g],
+                    settledOne[g], runs[g], settledWeighted[g], runs[g], threads, settledMany[g], runs[g], settledQxw[g], runs[g]);
+    std::printf("fills no engine settled: %d; a suggested black square filled within %d s more: %d\n", unsettled, limit, suggested);
+}
+
 } // namespace
 
 // The grid window's fill of a pattern, timed from the window thread: the longest gap
@@ -513,7 +696,8 @@ int main(int argc, char **argv)
     ui::setDialogs(&dialogs);
     QStringList args = app.arguments().mid(1);
     int limit = 60, seeds = 5;
-    bool quick = false, windowOnly = false;
+    bool quick = false, windowOnly = false, dense = false;
+    int threads = 0;
     QString patternsDir;
     QString dictionaryPath = QStringLiteral(VORANE_BUILT_DATA_DIR "/crucidic.don");
     while (!args.isEmpty()) {
@@ -526,6 +710,10 @@ int main(int argc, char **argv)
             quick = true;
         else if (arg == QLatin1String("--window-only"))
             windowOnly = true;
+        else if (arg == QLatin1String("--dense"))
+            dense = true;
+        else if (arg == QLatin1String("--threads") && !args.isEmpty())
+            threads = args.takeFirst().toInt();
         else if (arg == QLatin1String("--patterns") && !args.isEmpty())
             patternsDir = args.takeFirst();
         else
@@ -550,6 +738,16 @@ int main(int argc, char **argv)
     }
     const std::string fillProgram = VORANE_FILL;
     const std::string qxw = findQxw();
+    if (dense) {
+        const int searches = threads > 0 ? threads : fill::threadsOf({});
+        std::printf("vorane-bench-fill --dense: the grids nobody fills\n");
+        bench::printMachine("before the run");
+        std::printf("qxw: %s\n", qxw.empty() ? "not installed (its column stays empty)" : qxw.c_str());
+        denseRun(*words, wordList, qxw, limit, seeds, searches, patternsDir, dir);
+        bench::printMachine("after the run");
+        ui::setDialogs(nullptr);
+        return 0;
+    }
 
     struct Shape {
         int rows, columns;

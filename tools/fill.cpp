@@ -1,6 +1,6 @@
 // vorane-fill: fills a grid given as text with the dictionary's words.
 //
-//   vorane-fill [--dictionary FILE] [--seed N] [--time-limit S] [--every-word] [--report] GRID
+//   vorane-fill [--dictionary FILE] [--seed N] [--time-limit S] [--every-word] [--report] [--threads N] [--suggest] GRID
 //
 // GRID is a text file with one line a row: '#' a black square, '.' an empty cell, a letter
 // A-Z a placed letter; 7 to 25 columns, 7 to 28 rows, every line the same length. The
@@ -12,6 +12,12 @@
 // author's own, as the « Bilan de la grille » does, naming the rare and never-proposed ones. Without
 // --dictionary the dictionary is the current folder's crucidic.don when there is one, else
 // the installed one (VORANE_INSTALLED_DATA, the data folder as seen from the program's).
+// --threads N runs N searches side by side (default: one a core); the same seed and
+// thread count give the same fill. When no fill comes, standard error says whether none
+// exists or time ran out, and the run the search found hardest. --suggest then looks, for
+// as long again, for a black square (or two) that lets the grid be filled: it says where
+// (« Case noire suggérée : ligne 7, colonne F ») and writes that grid filled, exit 0; or
+// exit 4 when none of the squares tried fills it.
 #include "core/storage/Dictionary.h"
 #include "core/storage/Schema.h"
 #include "core/storage/WordScores.h"
@@ -41,6 +47,14 @@ constexpr double MaxSeconds = 24 * 60 * 60;
 void say(const QString &text)
 {
     QTextStream(stderr) << text << Qt::endl;
+}
+
+// The grid to standard output, one line a row.
+void write(const fill::Grid &grid)
+{
+    QTextStream out(stdout);
+    for (int r = 0; r < grid.rows; ++r)
+        out << QString::fromLatin1(grid.cells.data() + r * grid.columns, grid.columns) << '\n';
 }
 
 QString shown(const QString &path)
@@ -140,7 +154,7 @@ QString installedDictionary()
 
 QString usage()
 {
-    return QStringLiteral("Usage : vorane-fill [--dictionary FICHIER] [--seed N] [--time-limit S] [--every-word] [--report] GRILLE\n"
+    return QStringLiteral("Usage : vorane-fill [--dictionary FICHIER] [--seed N] [--time-limit S] [--every-word] [--report] [--threads N] [--suggest] GRILLE\n"
                           "Sans --dictionary : crucidic.don du dossier courant s'il y en a un, sinon %1.")
         .arg(shown(installedDictionary()));
 }
@@ -150,6 +164,7 @@ struct Request {
     QString dictionary; // empty: the current folder's, else the installed one
     fill::Options options;
     bool report = false; // the kinds of the filled grid's words on standard error
+    bool suggest = false;
 };
 
 // The seconds of --time-limit: more than 0, at most a day.
@@ -169,7 +184,7 @@ std::optional<Request> parse(QStringList args, QString *error)
     while (!args.isEmpty()) {
         const QString arg = args.takeFirst();
         const bool takesValue = arg == QLatin1String("--dictionary") || arg == QLatin1String("--seed")
-                                || arg == QLatin1String("--time-limit");
+                                || arg == QLatin1String("--time-limit") || arg == QLatin1String("--threads");
         if (takesValue && args.isEmpty()) {
             *error = QStringLiteral("Il manque la valeur de %1.\n%2").arg(arg, usage());
             return std::nullopt;
@@ -189,6 +204,15 @@ std::optional<Request> parse(QStringList args, QString *error)
                 return std::nullopt;
             }
             request.options.timeLimit = *limit;
+        } else if (arg == QLatin1String("--threads")) {
+            const QString value = args.takeFirst();
+            request.options.threads = value.toInt(&ok);
+            if (!ok || request.options.threads < 1 || request.options.threads > 64) {
+                *error = QStringLiteral("--threads %1 : il faut un nombre de 1 à 64.").arg(value);
+                return std::nullopt;
+            }
+        } else if (arg == QLatin1String("--suggest")) {
+            request.suggest = true;
         } else if (arg == QLatin1String("--every-word")) {
             request.options.everyWord = true;
         } else if (arg == QLatin1String("--report")) {
@@ -293,23 +317,24 @@ int main(int argc, char **argv)
         say(note);
 
     const fill::Outcome outcome = fill::fillGrid(*grid, *lexicon, options);
-    switch (outcome.result) {
-    case fill::Result::Filled: {
-        QTextStream out(stdout);
-        for (int r = 0; r < outcome.grid.rows; ++r)
-            out << QString::fromLatin1(outcome.grid.cells.data() + r * outcome.grid.columns, outcome.grid.columns) << '\n';
-        out.flush();
+    if (outcome.result == fill::Result::Filled) {
+        write(outcome.grid);
         if (request->report)
             report(outcome.grid, *dictionary);
         return Filled;
     }
-    case fill::Result::NoFill:
-        say(fill::noFillMessage(outcome));
+    say(fill::failureMessage(outcome, options.timeLimit));
+    if (!request->suggest)
+        return outcome.result == fill::Result::NoFill ? NoFill : TimedOut;
+    const fill::Suggestion suggestion = fill::suggestBlack(*grid, *lexicon, options, outcome);
+    if (!suggestion.found) {
+        say(QStringLiteral("Aucune case noire essayée (%1 essais) ne permet de remplir la grille.").arg(suggestion.tried));
         return NoFill;
-    case fill::Result::TimedOut:
-    case fill::Result::Stopped:
-        say(fill::timedOutMessage(options.timeLimit));
-        return TimedOut;
     }
-    return NoFill;
+    say(fill::suggestionMessage(suggestion, grid->columns));
+    write(suggestion.outcome.grid);
+    if (request->report)
+        report(suggestion.outcome.grid, *dictionary);
+    return Filled;
 }
+

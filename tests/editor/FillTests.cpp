@@ -60,6 +60,8 @@ QString line(frmVorane *window, int r, int c, int dr, int dc, int count)
     return text;
 }
 
+const QString suggestHint = QStringLiteral(" Pour chercher une case noire qui permette de la remplir : Ctrl+Alt+R.");
+
 QString row(frmVorane *window, int r, int columns) { return line(window, r, 1, 0, 1, columns); }
 QString column(frmVorane *window, int c, int rows) { return line(window, 1, c, 1, 0, rows); }
 
@@ -81,6 +83,7 @@ private slots:
     void listShowsTheFilledRun();
     void stoppingLeavesTheGrid_data();
     void stoppingLeavesTheGrid();
+    void suggestedBlackSquareIsOneStep();
 
 private:
     test::EditorFixture m_fixture;
@@ -117,14 +120,14 @@ void FillTests::noFillIsToldAndChangesNothing_data()
     QTest::addColumn<Records>("records");
     QTest::addColumn<QString>("message");
     QTest::newRow("a run no word fits") << 7 << crossRecords(QStringLiteral("Z"))
-                                        << QStringLiteral("Aucun remplissage possible : ligne 1, Z____.");
+                                        << QStringLiteral("Aucun remplissage possible : ligne 1, Z____.") + suggestHint;
     // Row 1 open from A to Y, every other cell black.
     Records longRow;
     for (int r = 2; r <= 7; ++r)
         for (int c = 1; c <= 25; ++c)
             longRow[cellindex::of(r, c)] = QStringLiteral("1");
     QTest::newRow("a row longer than any word") << 25 << longRow
-                                                << QStringLiteral("Impasse : ligne 1, 25 cases : aucun mot n'a plus de 20 lettres.");
+                                                << QStringLiteral("Impasse : ligne 1, 25 cases : aucun mot n'a plus de 20 lettres.") + suggestHint;
 }
 
 void FillTests::noFillIsToldAndChangesNothing()
@@ -306,6 +309,42 @@ void FillTests::stoppingLeavesTheGrid()
     QCOMPARE(window->session().stepCount(), 0);
     QVERIFY(m_fixture.dialogs->shown.isEmpty());
     QVERIFY(!progress->isVisible());
+}
+
+// A grid with no fill: Ctrl+Alt+R shows a black square and the fill it allows; « Annuler »
+// leaves the grid, « Appliquer » writes both as one step that one Ctrl+Z takes back.
+void FillTests::suggestedBlackSquareIsOneStep()
+{
+    std::map<int, QString> records;
+    for (int r = 1; r <= 7; ++r)
+        for (int c = 1; c <= 7; ++c)
+            records[cellindex::of(r, c)] = r > 1 ? QStringLiteral("1") : c <= 5 ? QStringLiteral("Q") : QString();
+    frmVorane *window = m_fixture.openGrid(7, 7, records);
+    GridFilling *filling = window->filling();
+    QSignalSpy ended(filling, &GridFilling::finished);
+    filling->fillAction->trigger();
+    QVERIFY(ended.wait(20000));
+    QCOMPARE(m_fixture.dialogs->shown.first().text, QStringLiteral("Aucun remplissage possible : ligne 1, QQQQQ__.") + suggestHint);
+
+    QSignalSpy suggested(filling, &GridFilling::suggestionEnded);
+    for (const char *button : {"suggestCancel", "suggestApply"}) {
+        QApplication::setActiveWindow(window);
+        window->Text2[1]->setFocus();
+        QTest::keyClick(window->Text2[1], Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+        QVERIFY(suggested.wait(20000));
+        QCOMPARE(suggested.takeFirst().first().toBool(), true);
+        QDialog *shown = filling->suggestionWindow();
+        QVERIFY(shown && shown->isVisible());
+        QCOMPARE(shown->findChild<QLabel *>(QStringLiteral("fillSuggestionText"))->text(),
+                 QStringLiteral("Case noire suggérée : ligne 1, colonne F."));
+        QCOMPARE(row(window, 1, 7), QStringLiteral("QQQQQ.."));
+        shown->findChild<QPushButton *>(QLatin1String(button))->click();
+        QVERIFY(!shown->isVisible());
+    }
+    QVERIFY2(row(window, 1, 7).startsWith(QStringLiteral("QQQQQ#")) && row(window, 1, 7)[6].isLetter(), qPrintable(row(window, 1, 7)));
+    QCOMPARE(window->session().stepCount(), 1);
+    window->session().undo();
+    QCOMPARE(row(window, 1, 7), QStringLiteral("QQQQQ.."));
 }
 
 QTEST_MAIN(FillTests)

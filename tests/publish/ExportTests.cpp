@@ -504,14 +504,14 @@ void ExportTests::backgroundMenuOnlyOutsideTheControls()
     QApplication::sendEvent(target, &request);
     QCOMPARE(commands->isVisible(), menu);
     if (menu) {
-        // The three exports, the web page, the ipuz export, import and the grid's properties, then the
-        // two fills and the every-word switch, then the author's words, then the grid's check
-        // and its report, each in their own group.
+        // The three exports, the web page, the ipuz export, import and the grid's properties,
+        // then the two fills, the every-word switch and the suggested black square, then the
+        // author's words, then the grid's check and its report, each in their own group.
         QStringList keys;
         for (const QAction *action : commands->actions())
             keys << (action->isSeparator() ? QStringLiteral("|") : action->shortcut().toString());
-        QCOMPARE(keys, (QStringList{"Ctrl+Shift+P", "Ctrl+Shift+G", "Ctrl+Shift+S", "", "Ctrl+Shift+E", "Ctrl+Shift+O", "Ctrl+Shift+T", "|", "Ctrl+R", "Ctrl+Shift+R", "", "|",
-                                    "Ctrl+M", "", "|", "Ctrl+I", "Ctrl+B"}));
+        QCOMPARE(keys, (QStringList{"Ctrl+Shift+P", "Ctrl+Shift+G", "Ctrl+Shift+S", "", "Ctrl+Shift+E", "Ctrl+Shift+O", "Ctrl+Shift+T", "|", "Ctrl+R", "Ctrl+Shift+R", "",
+                                    "Ctrl+Alt+R", "|", "Ctrl+M", "", "|", "Ctrl+I", "Ctrl+B"}));
     }
 }
 

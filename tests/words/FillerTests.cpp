@@ -103,6 +103,10 @@ private slots:
     void frenchFillsAreValid_data();
     void frenchFillsAreValid();
     void stopAndTimeLimitLeaveTheGrid();
+    void sideBySideSearches();
+    void whatAFailedFillSays();
+    void suggestedBlackSquare_data();
+    void suggestedBlackSquare();
     void someCellsAndWhatTheyForce();
     void editorCells_data();
     void editorCells();
@@ -324,23 +328,145 @@ void FillerTests::frenchFillsAreValid()
     }
 }
 
-// Stopping or running out of time gives the grid back as it was.
+// Stopping or running out of time gives the grid back as it was, with one search or several.
 void FillerTests::stopAndTimeLimitLeaveTheGrid()
 {
     const Grid open = gridOf(QStringList(7, QString(7, QLatin1Char('.'))));
-    std::atomic<bool> stop{true};
-    Options stopped;
-    stopped.stop = &stop;
-    Outcome outcome = fillGrid(open, frenchWords(), stopped);
-    QCOMPARE(outcome.result, Result::Stopped);
-    QCOMPARE(outcome.grid.cells, open.cells);
+    for (int threads : {1, 2}) {
+        std::atomic<bool> stop{true};
+        Options stopped;
+        stopped.stop = &stop;
+        stopped.threads = threads;
+        Outcome outcome = fillGrid(open, frenchWords(), stopped);
+        QCOMPARE(outcome.result, Result::Stopped);
+        QCOMPARE(outcome.grid.cells, open.cells);
 
-    Options limited;
-    limited.timeLimit = std::chrono::milliseconds(0);
-    outcome = fillGrid(open, frenchWords(), limited);
-    QCOMPARE(outcome.result, Result::TimedOut);
-    QCOMPARE(outcome.grid.cells, open.cells);
+        Options limited;
+        limited.timeLimit = std::chrono::milliseconds(0);
+        limited.threads = threads;
+        outcome = fillGrid(open, frenchWords(), limited);
+        QCOMPARE(outcome.result, Result::TimedOut);
+        QCOMPARE(outcome.grid.cells, open.cells);
+    }
     QCOMPARE(timedOutMessage(std::chrono::seconds(60)), QStringLiteral("Remplissage arrêté après 60 s, sans solution."));
+}
+
+// Searches side by side: the same seed and thread count give the same fill, a valid one;
+// a grid with no fill is proved so by them as by one.
+void FillerTests::sideBySideSearches()
+{
+    const Grid before = gridOf({".........", ".#...#...", "....#....", "...#.....", ".........", ".....#...", "....#....",
+                                "...#...#.", "........."});
+    for (const Lexicon *words : {&frenchWords(), &scoredFrenchWords()})
+        for (std::uint64_t seed : {5, 6}) {
+            Options options;
+            options.seed = seed;
+            options.threads = 2;
+            const Outcome first = fillGrid(before, *words, options);
+            QCOMPARE(first.result, Result::Filled);
+            QCOMPARE(faultsOf(before, first, *words), QString());
+            for (int again = 0; again < 3; ++again)
+                QCOMPARE(rowsOf(fillGrid(before, *words, options).grid), rowsOf(first.grid));
+        }
+    Options options;
+    options.threads = 2;
+    const Grid eightRuns = gridOf({"...#...", "#######", "...#...", "#######", "...#...", "#######", "...#..."});
+    QCOMPARE(fillGrid(eightRuns, lexiconOf({"ABC", "DEF", "GHI", "JKL", "MNO", "PQR", "STU"}), options).result, Result::NoFill);
+}
+
+// A fill that ends without one says whether none exists or time ran out, and the run the
+// search ran out of words in most often.
+void FillerTests::whatAFailedFillSays()
+{
+    Outcome outcome;
+    outcome.result = Result::TimedOut;
+    outcome.failedRun = runs::Span{runs::Direction::Across, 3, 1, 13};
+    outcome.failures = 12;
+    QCOMPARE(failureMessage(outcome, std::chrono::seconds(60)),
+             QStringLiteral("Remplissage arrêté après 60 s, sans solution. Il n'est pas prouvé qu'aucun remplissage n'existe. "
+                            "La suite la plus difficile : ligne 3, 13 cases."));
+    outcome.failedRun = runs::Span{runs::Direction::Down, 1, 6, 9};
+    QCOMPARE(hardestRunSentence(outcome), QStringLiteral("La suite la plus difficile : colonne F, 9 cases."));
+    outcome.failures = 0;
+    QCOMPARE(failureMessage(outcome, std::chrono::seconds(20)),
+             QStringLiteral("Remplissage arrêté après 20 s, sans solution. Il n'est pas prouvé qu'aucun remplissage n'existe."));
+
+    // A search that ran out of words counts where: eight runs, seven words.
+    Options options;
+    options.threads = 2;
+    const Outcome proved = fillGrid(gridOf({"...#...", "#######", "...#...", "#######", "...#...", "#######", "...#..."}),
+                                    lexiconOf({"ABC", "DEF", "GHI", "JKL", "MNO", "PQR", "STU"}), options);
+    QCOMPARE(proved.result, Result::NoFill);
+    QVERIFY(proved.failures > 0);
+    QCOMPARE(proved.failedRun.length, 3);
+
+    // Proved: the message names the run, as it always has.
+    outcome.result = Result::NoFill;
+    outcome.failedPattern = "R_S__A___";
+    QCOMPARE(failureMessage(outcome, std::chrono::seconds(60)), QStringLiteral("Aucun remplissage possible : colonne F, R_S__A___."));
+}
+
+// A grid with no fill gets a black square that makes it fillable: never on a placed letter,
+// beside another black square only when no other cell will do.
+void FillerTests::suggestedBlackSquare_data()
+{
+    QTest::addColumn<QStringList>("grid");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("filled");
+
+    QTest::newRow("a row no word fits, split where it shortens most")
+        << QStringList{"QQQQQ..", "#######"} << QStringList{"CAT"} << QStringLiteral("Case noire suggérée : ligne 1, colonne F")
+        << QStringList{"QQQQQ#?", "#######"};
+    QTest::newRow("a placed word kept whole")
+        << QStringList{"....CAT", "#######"} << QStringList{"CAT", "DOG"} << QStringLiteral("Case noire suggérée : ligne 1, colonne D")
+        << QStringList{"DOG#CAT", "#######"};
+    QTest::newRow("beside a black square when nothing else will do")
+        << QStringList{"#...", "#.##", "#.##", "####"} << QStringList{"ABC"} << QStringLiteral("Case noire suggérée : ligne 1, colonne B")
+        << QStringList{"##??", "#?##", "#?##", "####"};
+}
+
+void FillerTests::suggestedBlackSquare()
+{
+    QFETCH(QStringList, grid);
+    QFETCH(QStringList, words);
+    QFETCH(QString, message);
+    QFETCH(QStringList, filled);
+    const Grid before = gridOf(grid);
+    const Lexicon lexicon = lexiconOf(words);
+    Options options;
+    options.timeLimit = std::chrono::seconds(10);
+    options.threads = 2;
+    const Outcome failed = fillGrid(before, lexicon, options);
+    QCOMPARE(failed.result, Result::NoFill);
+
+    // No candidate covers a letter; those beside a black square come last.
+    bool beside = false;
+    for (const std::vector<int> &candidate : blackCandidates(before, failed)) {
+        for (int cell : candidate)
+            QCOMPARE(before.cells[std::size_t(cell)], '.');
+        const int cell = candidate.front(), r = cell / before.columns, c = cell % before.columns;
+        const bool touches = (r > 0 && before.at(r - 1, c) == '#') || (r + 1 < before.rows && before.at(r + 1, c) == '#')
+                             || (c > 0 && before.at(r, c - 1) == '#') || (c + 1 < before.columns && before.at(r, c + 1) == '#');
+        if (candidate.size() == 1) {
+            QVERIFY(!beside || touches);
+            beside = beside || touches;
+        }
+    }
+
+    const Suggestion suggestion = suggestBlack(before, lexicon, options, failed);
+    QVERIFY(suggestion.found);
+    QCOMPARE(suggestionMessage(suggestion, before.columns), message);
+    QCOMPARE(suggestion.outcome.result, Result::Filled);
+    Grid withBlack = before;
+    for (int cell : suggestion.cells)
+        withBlack.cells[std::size_t(cell)] = '#';
+    QCOMPARE(faultsOf(withBlack, suggestion.outcome, lexicon), QString());
+    const QStringList rows = rowsOf(suggestion.outcome.grid);
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (filled[r][c] != QLatin1Char('?'))
+                QCOMPARE(rows[r][c], filled[r][c]);
 }
 
 // The editor's used grid as the filler reads it, and its cells (CellIndex) as the filler's.
@@ -426,6 +552,14 @@ void FillerTests::commandLine_data()
                              << QStringList() << 4 << QStringLiteral("Aucun remplissage possible : ligne 1, QQQQQQ_.");
     QTest::newRow("time limit") << QString(QString(7, QLatin1Char('.')) + QLatin1Char('\n')).repeated(7)
                                 << QStringList{"--time-limit", "0.05"} << 3 << QStringLiteral("Remplissage arrêté après");
+    QTest::newRow("time limit, several searches") << QString(QString(7, QLatin1Char('.')) + QLatin1Char('\n')).repeated(7)
+                                << QStringList{"--time-limit", "0.05", "--threads", "2"} << 3
+                                << QStringLiteral("Il n'est pas prouvé qu'aucun remplissage n'existe.");
+    QTest::newRow("filled with two searches") << seven << QStringList{"--seed", "3", "--threads", "2"} << 0 << QString();
+    QTest::newRow("no fill, a black square suggested")
+        << QStringLiteral("QQQQQ..\n") + QStringLiteral("#######\n").repeated(6) << QStringList{"--suggest"} << 0
+        << QStringLiteral("Aucun remplissage possible : ligne 1, QQQQQ__.\nCase noire suggérée : ligne 1, colonne F\n");
+    QTest::newRow("bad thread count") << seven << QStringList{"--threads", "0"} << 2 << QStringLiteral("--threads 0 : il faut un nombre de 1 à 64.");
     QTest::newRow("a sign in the grid") << QStringLiteral(".......\n.......\n..?....\n.......\n.......\n.......\n.......\n")
                                         << QStringList() << 2 << QStringLiteral("Ligne 3, colonne 3 : « ? »");
     QTest::newRow("lines of two lengths") << QStringLiteral(".......\n.......\n........\n.......\n.......\n.......\n.......\n")
@@ -467,6 +601,7 @@ void FillerTests::commandLine()
         outcome.grid = gridOf(out.trimmed().split(QLatin1Char('\n')));
         QCOMPARE(outcome.grid.rows, before.rows);
         QCOMPARE(faultsOf(before, outcome, frenchWords()), QString());
+        QVERIFY2(err.contains(error), qPrintable(err));
     } else {
         QVERIFY2(err.contains(error), qPrintable(err));
         QVERIFY(out.isEmpty());

@@ -4,7 +4,13 @@
 #include "core/storage/WordScores.h"
 #include "core/words/FillerSearch.h"
 
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
 #include <stdexcept>
+#include <thread>
 
 namespace vorane::fill {
 
@@ -31,12 +37,15 @@ Outcome fillCells(const Grid &grid, const std::vector<int> &cells, const Lexicon
     return outcome;
 }
 
-Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &options, Progress *progress)
+namespace {
+
+// One search of the fill, run in score tiers; `bound`, when given, is the portfolio's.
+Outcome fillOne(const Grid &grid, const Lexicon &lexicon, const Options &options, Progress *progress,
+                const std::atomic<std::uint64_t> *bound)
 {
-    if (grid.rows <= 0 || grid.columns <= 0 || int(grid.cells.size()) != grid.rows * grid.columns)
-        throw std::invalid_argument("fillGrid: the cells do not match the size");
     if (!lexicon.scored() || options.everyWord) {
         Search search(grid, lexicon, options, progress);
+        search.race(bound, 0);
         return search.run();
     }
     // The common words alone are searched first for a while, then with the rare words, then
@@ -53,6 +62,7 @@ Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &option
         Search search(grid, lexicon, options, progress);
         const bool last = floor == wordscores::order::LiteraryOnly;
         search.narrow(floor, last ? 0 : NarrowedNodes, 255, deadline);
+        search.race(bound, nodes);
         Outcome outcome = search.run();
         nodes += outcome.nodes;
         restarts += outcome.restarts;
@@ -62,6 +72,86 @@ Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &option
             return outcome;
     }
     return {};
+}
+
+// The seed of search `k` of a portfolio: search 0 keeps the seed given (splitmix64).
+std::uint64_t seedOf(std::uint64_t seed, int k)
+{
+    if (k == 0)
+        return seed;
+    std::uint64_t z = seed + std::uint64_t(k) * 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+} // namespace
+
+int threadsOf(const Options &options)
+{
+    return std::clamp(options.threads > 0 ? options.threads : QThread::idealThreadCount(), 1, 64);
+}
+
+Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &options, Progress *progress)
+{
+    if (grid.rows <= 0 || grid.columns <= 0 || int(grid.cells.size()) != grid.rows * grid.columns)
+        throw std::invalid_argument("fillGrid: the cells do not match the size");
+    const int threads = threadsOf(options);
+    if (threads == 1)
+        return fillOne(grid, lexicon, options, progress, nullptr);
+
+    // The fewest words tried for a fill so far; 0 once a search has proved there is none.
+    std::atomic<std::uint64_t> bound{std::numeric_limits<std::uint64_t>::max()};
+    std::vector<Outcome> outcomes(static_cast<std::size_t>(threads));
+    std::vector<Options> seeded(std::size_t(threads), options);
+    std::vector<std::thread> workers;
+    for (int k = 0; k < threads; ++k) {
+        seeded[std::size_t(k)].seed = seedOf(options.seed, k);
+        workers.emplace_back([&, k] {
+            Outcome &outcome = outcomes[std::size_t(k)];
+            outcome = fillOne(grid, lexicon, seeded[std::size_t(k)], progress, &bound);
+            if (outcome.result == Result::Filled) {
+                std::uint64_t best = bound.load();
+                while (outcome.nodes < best && !bound.compare_exchange_weak(best, outcome.nodes)) {
+                }
+            } else if (outcome.result == Result::NoFill) {
+                bound = 0; // the whole tree was searched: no other search can fill
+            }
+        });
+    }
+    for (std::thread &worker : workers)
+        worker.join();
+
+    std::uint64_t nodes = 0;
+    int restarts = 0;
+    for (const Outcome &outcome : outcomes) {
+        nodes += outcome.nodes;
+        restarts += outcome.restarts;
+    }
+    const Outcome *chosen = nullptr;
+    for (const Outcome &outcome : outcomes)
+        if (outcome.result == Result::Filled && (!chosen || outcome.nodes < chosen->nodes))
+            chosen = &outcome;
+    if (!chosen)
+        for (const Outcome &outcome : outcomes)
+            if (outcome.result == Result::NoFill) {
+                chosen = &outcome;
+                break;
+            }
+    Outcome result;
+    if (chosen) {
+        result = *chosen;
+    } else {
+        // Out of time or stopped: the run that ran out of words most often in any search.
+        result = *std::max_element(outcomes.begin(), outcomes.end(),
+                                   [](const Outcome &a, const Outcome &b) { return a.failures < b.failures; });
+        const bool stopped = options.stop && options.stop->load();
+        result.result = stopped ? Result::Stopped : Result::TimedOut;
+        result.grid = grid;
+    }
+    result.nodes = nodes;
+    result.restarts = restarts;
+    return result;
 }
 
 } // namespace vorane::fill

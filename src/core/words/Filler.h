@@ -125,13 +125,21 @@ struct Options {
     bool everyWord = false;
     // Set from another thread to stop the fill; it then ends with Stopped.
     const std::atomic<bool> *stop = nullptr;
+    // Searches run side by side, each on a thread of its own (see fillGrid); 0: one a core
+    // (QThread::idealThreadCount()).
+    int threads = 0;
+    // The next run to fill is the one with the fewest words left for the times it and the
+    // runs crossing it ran out of words; off: the fewest words left.
+    bool failureWeighted = false;
 };
 
 struct Outcome {
     Result result = Result::NoFill;
     Grid grid;                 // the filled grid when Filled, else the grid as given
-    runs::Span failedRun;      // NoFill: the run the search found hardest to fill
+    runs::Span failedRun;      // NoFill, TimedOut, Stopped: the run the search found hardest
+                               // to fill (the one that ran out of words most often)
     std::string failedPattern; // its letters in the grid as given, '_' for an empty cell
+    std::uint64_t failures = 0; // how often that run ran out of words
     std::uint64_t nodes = 0;   // words tried
     int restarts = 0;
 };
@@ -145,7 +153,18 @@ struct Progress {
 // The runs a fill of the grid has to fill: those of 3 to 20 cells with an empty cell.
 int runsToFill(const Grid &grid);
 
+// The searches a fill runs side by side: options.threads, or one a core.
+int threadsOf(const Options &options);
+
 // Fills the grid; the lexicon must be sealed.
+//
+// With more than one thread the fill is a portfolio: the search seeded with options.seed
+// and others whose seeds are drawn from it run side by side. The fill returned is the one
+// found in the fewest words tried, the lowest-numbered search among equals (search 0 is
+// the one a single thread runs): a search stops once it has tried more words than the
+// best fill found so far needed, so it can no longer win, and the others' pace does not
+// change the answer. The same seed and thread count give the same fill whenever it is
+// found within the time limit. A search that proves no fill exists ends them all.
 Outcome fillGrid(const Grid &grid, const Lexicon &lexicon, const Options &options, Progress *progress = nullptr);
 
 // Fills the given cells (0-based, row by row) and those their letters force: a whole fill
@@ -165,5 +184,32 @@ std::vector<std::string> fillFaults(const Grid &before, const Grid &after, const
 QString noFillMessage(const Outcome &outcome);
 // « Remplissage arrêté après 60 s, sans solution. »
 QString timedOutMessage(std::chrono::milliseconds limit);
+// What the author is told of a fill that ended without one: noFillMessage() for a grid
+// proved to have none; for one out of time, timedOutMessage() followed by what is known:
+// « … sans solution. Il n'est pas prouvé qu'aucun remplissage n'existe. La suite la plus
+// difficile : ligne 3, 13 cases. »
+QString failureMessage(const Outcome &outcome, std::chrono::milliseconds limit);
+// « La suite la plus difficile : ligne 3, 13 cases. », or empty when no run ran out of words.
+QString hardestRunSentence(const Outcome &outcome);
+
+// Where a black square would let a grid be filled.
+struct Suggestion {
+    bool found = false;
+    std::vector<int> cells; // the black squares, 1 or 2, 0-based row by row
+    Outcome outcome;        // Filled: the grid with those black squares, filled
+    int next = 0;           // the candidate to try for another suggestion
+    int tried = 0;          // candidates tried
+};
+// The cells a black square may go on, one or two, in the order they are tried: those that
+// most shorten the grid's hardest runs first (long runs, stacked beside other long runs,
+// and the run the failed fill found hardest), cells beside a black square last. Cells
+// holding a letter are never taken.
+std::vector<std::vector<int>> blackCandidates(const Grid &grid, const Outcome &failed);
+// Tries the candidates from `from` on, each with a share of options.timeLimit, until one
+// fills; options.timeLimit bounds the whole.
+Suggestion suggestBlack(const Grid &grid, const Lexicon &lexicon, const Options &options, const Outcome &failed, int from = 0);
+// « Case noire suggérée : ligne 7, colonne F », or for two « Cases noires suggérées : ligne 7,
+// colonne F et ligne 3, colonne B ».
+QString suggestionMessage(const Suggestion &suggestion, int columns);
 
 } // namespace vorane::fill

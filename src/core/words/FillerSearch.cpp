@@ -33,7 +33,8 @@ bool Search::ended()
         return true;
     if ((m_nodes & 255) != 1)
         return false;
-    if (m_options.stop && m_options.stop->load(std::memory_order_relaxed)) {
+    if ((m_options.stop && m_options.stop->load(std::memory_order_relaxed))
+        || (m_bound && m_nodesBefore + m_nodes > m_bound->load(std::memory_order_relaxed))) {
         m_ended = true;
         m_endedAs = Result::Stopped;
     } else if (std::chrono::steady_clock::now() >= m_deadline) {
@@ -141,10 +142,7 @@ bool Search::setUp(Outcome &outcome)
         }
     if (!propagate(queue)) {
         // The crossings rule a run out: name the one that ran out of words.
-        auto hardest = std::max_element(m_slots.begin(), m_slots.end(),
-                                        [](const Slot &a, const Slot &b) { return a.wipeouts < b.wipeouts; });
-        outcome.failedRun = hardest->run;
-        outcome.failedPattern = patternOf(m_grid, hardest->run);
+        nameHardest(outcome);
         return false;
     }
     m_trail.clear(); // the set-up is never undone
@@ -309,26 +307,12 @@ Search::Step Search::search(int depth)
         return Step::Solved;
     if (m_progress && depth > m_mostFilled) {
         m_mostFilled = depth;
-        m_progress->filled = depth;
-    }
-    // The slot with the fewest words left; ties go to the one crossing the most open slots.
-    int best = -1;
-    int bestSize = 0, bestCrossings = 0;
-    for (int s = 0; s < int(m_slots.size()); ++s) {
-        const Slot &slot = m_slots[std::size_t(s)];
-        if (slot.assigned)
-            continue;
-        if (best >= 0 && slot.size > bestSize)
-            continue;
-        int crossings = 0;
-        for (int t : slot.crossing)
-            crossings += t >= 0 && !m_slots[std::size_t(t)].assigned;
-        if (best < 0 || slot.size < bestSize || crossings > bestCrossings) {
-            best = s;
-            bestSize = slot.size;
-            bestCrossings = crossings;
+        // The searches of a portfolio share the progress: the most any of them has filled.
+        int shown = m_progress->filled.load(std::memory_order_relaxed);
+        while (shown < depth && !m_progress->filled.compare_exchange_weak(shown, depth, std::memory_order_relaxed)) {
         }
     }
+    const int best = m_options.failureWeighted ? mostConstrained() : fewestWords();
     Slot &slot = m_slots[std::size_t(best)];
     std::vector<std::uint32_t> words(slot.dense.begin(), slot.dense.begin() + slot.size);
     bestFirst(slot.length, words);
@@ -349,6 +333,54 @@ Search::Step Search::search(int depth)
         undoTo(mark);
     }
     return Step::Failed;
+}
+
+// The slot with the fewest words left; ties go to the one crossing the most open slots.
+int Search::fewestWords() const
+{
+    int best = -1;
+    int bestSize = 0, bestCrossings = 0;
+    for (int s = 0; s < int(m_slots.size()); ++s) {
+        const Slot &slot = m_slots[std::size_t(s)];
+        if (slot.assigned)
+            continue;
+        if (best >= 0 && slot.size > bestSize)
+            continue;
+        int crossings = 0;
+        for (int t : slot.crossing)
+            crossings += t >= 0 && !m_slots[std::size_t(t)].assigned;
+        if (best < 0 || slot.size < bestSize || crossings > bestCrossings) {
+            best = s;
+            bestSize = slot.size;
+            bestCrossings = crossings;
+        }
+    }
+    return best;
+}
+
+// The slot with the fewest words left for the failures met around it: its words divided by
+// one more than the times it and its open crossing slots ran out of words. A run the
+// search keeps failing in, or beside, is taken early after a restart, so what the failed
+// tries learnt is not lost (the weighted degree of constraint solvers).
+int Search::mostConstrained() const
+{
+    int best = -1;
+    double bestScore = 0;
+    for (int s = 0; s < int(m_slots.size()); ++s) {
+        const Slot &slot = m_slots[std::size_t(s)];
+        if (slot.assigned)
+            continue;
+        std::uint64_t weight = 1 + slot.wipeouts;
+        for (int t : slot.crossing)
+            if (t >= 0 && !m_slots[std::size_t(t)].assigned)
+                weight += m_slots[std::size_t(t)].wipeouts;
+        const double score = double(slot.size) / double(weight);
+        if (best < 0 || score < bestScore) {
+            best = s;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void Search::bestFirst(int length, std::vector<std::uint32_t> &words)
@@ -399,18 +431,17 @@ Outcome Search::run()
         if (step == Step::Failed) {
             // The whole tree was searched: no fill exists.
             outcome.result = Result::NoFill;
-            auto hardest = std::max_element(m_slots.begin(), m_slots.end(),
-                                            [](const Slot &a, const Slot &b) { return a.wipeouts < b.wipeouts; });
-            outcome.failedRun = hardest->run;
-            outcome.failedPattern = patternOf(m_grid, hardest->run);
+            nameHardest(outcome);
             break;
         }
         if (step == Step::Ended) {
             outcome.result = m_endedAs;
+            nameHardest(outcome);
             break;
         }
         if (m_cap && m_nodes >= m_cap) {
             m_gaveUp = true;
+            nameHardest(outcome);
             break;
         }
         ++outcome.restarts;
@@ -423,6 +454,17 @@ Outcome Search::run()
     }
     outcome.nodes = m_nodes;
     return outcome;
+}
+
+void Search::nameHardest(Outcome &outcome) const
+{
+    if (m_slots.empty())
+        return;
+    auto hardest = std::max_element(m_slots.begin(), m_slots.end(),
+                                    [](const Slot &a, const Slot &b) { return a.wipeouts < b.wipeouts; });
+    outcome.failedRun = hardest->run;
+    outcome.failedPattern = patternOf(m_grid, hardest->run);
+    outcome.failures = hardest->wipeouts;
 }
 
 Grid Search::forced()

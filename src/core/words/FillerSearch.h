@@ -3,6 +3,7 @@
 
 #include "core/words/FillerGrid.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <random>
@@ -45,6 +46,14 @@ public:
         m_scored = m_scored && ceiling > 0;
         m_deadline = deadline;
     }
+    // One search of a portfolio (Filler.cpp): it ends, as stopped, once its words tried,
+    // counted from `nodesBefore` on, pass `*bound`, the fewest tries another search of the
+    // portfolio has needed for a fill so far.
+    void race(const std::atomic<std::uint64_t> *bound, std::uint64_t nodesBefore)
+    {
+        m_bound = bound;
+        m_nodesBefore = nodesBefore;
+    }
     Outcome run();
     // True when a narrowed search ran out of its words to try without an answer.
     bool gaveUp() const { return m_gaveUp; }
@@ -63,6 +72,11 @@ private:
     Step search(int depth);
     void undoTo(std::size_t mark);
     bool ended();
+    // The next slot to fill, by the fewest words or by the fewest words for the failures.
+    int fewestWords() const;
+    int mostConstrained() const;
+    // Names in the outcome the run that ran out of words most often.
+    void nameHardest(Outcome &outcome) const;
     // Puts the better-scored words first, the order among equals kept.
     void bestFirst(int length, std::vector<std::uint32_t> &words);
 
@@ -78,6 +92,8 @@ private:
     int m_floor = 0;
     std::uint64_t m_cap = 0;
     bool m_gaveUp = false;
+    const std::atomic<std::uint64_t> *m_bound = nullptr;
+    std::uint64_t m_nodesBefore = 0;
 
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_masks;   // letters still possible in each cell

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -32,6 +33,65 @@ bool hasEmptyCell(const fill::Grid &grid, const std::vector<int> &cells)
     return std::any_of(cells.begin(), cells.end(), [&](int c) { return grid.cells[std::size_t(c)] == '.'; });
 }
 
+const QString SuggestHint = QStringLiteral(" Pour chercher une case noire qui permette de la remplir : Ctrl+Alt+R.");
+
+QString suggestingLine(qint64 seconds)
+{
+    return QStringLiteral("Recherche d'une case noire en cours : %1 s").arg(seconds);
+}
+
+// The grid as a suggestion would leave it: its black squares and placed letters as they
+// are, the suggested black squares framed in red, the letters of the fill in grey.
+class SuggestionPreview : public QWidget {
+public:
+    SuggestionPreview(QWidget *parent, const fill::Grid &asked, const fill::Suggestion &suggestion)
+        : QWidget(parent), m_asked(asked), m_suggestion(suggestion)
+    {
+        setObjectName(QStringLiteral("fillSuggestionPreview"));
+        setMinimumSize(Cell * asked.columns + 2, Cell * asked.rows + 2);
+    }
+
+    void show(const fill::Grid &asked, const fill::Suggestion &suggestion)
+    {
+        m_asked = asked;
+        m_suggestion = suggestion;
+        setMinimumSize(Cell * asked.columns + 2, Cell * asked.rows + 2);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        QFont font = painter.font();
+        font.setPixelSize(Cell * 2 / 3);
+        painter.setFont(font);
+        const fill::Grid &filled = m_suggestion.outcome.grid;
+        for (int r = 0; r < m_asked.rows; ++r)
+            for (int c = 0; c < m_asked.columns; ++c) {
+                const int at = r * m_asked.columns + c;
+                const QRect box(1 + c * Cell, 1 + r * Cell, Cell, Cell);
+                const char was = m_asked.cells[std::size_t(at)];
+                const char now = at < int(filled.cells.size()) ? filled.cells[std::size_t(at)] : was;
+                painter.fillRect(box, now == '#' ? Qt::black : Qt::white);
+                painter.setPen(Qt::black);
+                painter.drawRect(box);
+                if (now == '#' && was != '#') {
+                    painter.setPen(QPen(Qt::red, 3));
+                    painter.drawRect(box.adjusted(2, 2, -2, -2));
+                } else if (now != '#' && now != '.') {
+                    painter.setPen(was == '.' ? Qt::gray : Qt::black);
+                    painter.drawText(box, Qt::AlignCenter, QString(QChar::fromLatin1(now)));
+                }
+            }
+    }
+
+private:
+    static constexpr int Cell = 22;
+    fill::Grid m_asked;
+    fill::Suggestion m_suggestion;
+};
+
 QString progressLine(int filled, int runs, qint64 seconds)
 {
     return QStringLiteral("Remplissage en cours : %1 suites sur %2 remplies, %3 s").arg(filled).arg(runs).arg(seconds);
@@ -53,6 +113,9 @@ GridFilling::GridFilling(QWidget *window, EditSession &session, ui::WindowComman
     fillEveryWordAction = commands.add(QStringLiteral("Remplir avec tous les mots"), QKeySequence(), [] {});
     fillEveryWordAction->setObjectName(QStringLiteral("fillEveryWordAction"));
     fillEveryWordAction->setCheckable(true);
+    suggestAction = commands.add(QStringLiteral("Suggérer une case noire"), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
+                                 [this] { suggestBlackSquare(); });
+    suggestAction->setObjectName(QStringLiteral("suggestAction"));
     // Greyed in the menu without a marked run; its keys stay live, to say why.
     connect(commands.menu(), &QMenu::aboutToShow, this, [this] { fillRunAction->setEnabled(!markedCells().empty()); });
     connect(commands.menu(), &QMenu::aboutToHide, this, [this] { fillRunAction->setEnabled(true); });
@@ -134,18 +197,138 @@ void GridFilling::start(std::shared_ptr<const WordSource> dictionary, std::vecto
     m_progress.runs = fill::runsToFill(m_asked);
     m_progress.filled = 0;
     m_started = std::chrono::steady_clock::now();
-    fill::Options options;
-    options.seed = nextSeed;
+    const fill::Options options = optionsFor(nextSeed);
     nextSeed = QRandomGenerator::global()->generate64();
-    options.timeLimit = timeLimit;
-    options.stop = &m_stop;
-    options.everyWord = fillEveryWordAction->isChecked();
+    m_suggesting = false;
     showProgress();
     m_worker = std::thread([this, dictionary, options, grid = m_asked, cells = std::move(cells)] {
         const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary);
         const fill::Outcome outcome = cells.empty() ? fill::fillGrid(grid, *words, options, &m_progress)
                                                     : fill::fillCells(grid, cells, *words, options, &m_progress);
         QMetaObject::invokeMethod(this, [this, outcome] { ended(outcome); }, Qt::QueuedConnection);
+    });
+}
+
+fill::Options GridFilling::optionsFor(std::uint64_t seed)
+{
+    fill::Options options;
+    options.seed = seed;
+    options.timeLimit = timeLimit;
+    options.stop = &m_stop;
+    options.everyWord = fillEveryWordAction->isChecked();
+    return options;
+}
+
+void GridFilling::suggestBlackSquare(int from)
+{
+    if (!ready())
+        return;
+    if (usedGrid().cells.find('.') == std::string::npos) {
+        tell(GridComplete);
+        return;
+    }
+    m_dictionary([this, guard = QPointer<GridFilling>(this), from](std::shared_ptr<const WordSource> dictionary) {
+        if (!guard || !dictionary || !ready())
+            return;
+        const fill::Grid grid = usedGrid();
+        // The last failed fill of this very grid tells which runs were hardest.
+        const fill::Outcome failed = m_failed.grid.cells == grid.cells && m_failed.grid.columns == grid.columns ? m_failed
+                                                                                                             : fill::Outcome{};
+        m_asked = grid;
+        m_stop = false;
+        m_stopAsked = false;
+        m_suggesting = true;
+        m_started = std::chrono::steady_clock::now();
+        const fill::Options options = optionsFor(nextSeed);
+        showProgress();
+        m_worker = std::thread([this, dictionary, options, grid, failed, from] {
+            const std::shared_ptr<const fill::Lexicon> words = fill::Lexicon::of(dictionary);
+            const fill::Suggestion suggestion = fill::suggestBlack(grid, *words, options, failed, from);
+            QMetaObject::invokeMethod(this, [this, suggestion] { suggestionFound(suggestion); }, Qt::QueuedConnection);
+        });
+    });
+}
+
+void GridFilling::suggestionFound(const fill::Suggestion &suggestion)
+{
+    if (m_worker.joinable())
+        m_worker.join();
+    m_tick->stop();
+    m_progressWindow->hide();
+    m_suggesting = false;
+    if (m_stopAsked) {
+        emit suggestionEnded(false);
+        return;
+    }
+    if (!suggestion.found) {
+        if (m_suggestionWindow)
+            m_suggestionWindow->hide();
+        ui::dialogs().message(m_window,
+                              QStringLiteral("Aucune case noire essayée (%1 essais) ne permet de remplir la grille.").arg(suggestion.tried),
+                              ui::Information, ui::Buttons::Ok);
+        emit suggestionEnded(false);
+        return;
+    }
+    m_suggestion = suggestion;
+    showSuggestion();
+    emit suggestionEnded(true);
+}
+
+void GridFilling::showSuggestion()
+{
+    if (!m_suggestionWindow) {
+        m_suggestionWindow = new QDialog(m_window);
+        m_suggestionWindow->setObjectName(QStringLiteral("fillSuggestion"));
+        m_suggestionWindow->setWindowTitle(QStringLiteral("Suggérer une case noire"));
+        m_suggestionWindow->setWindowModality(Qt::WindowModal);
+        m_suggestionText = new QLabel(m_suggestionWindow);
+        m_suggestionText->setObjectName(QStringLiteral("fillSuggestionText"));
+        m_preview = new SuggestionPreview(m_suggestionWindow, m_asked, m_suggestion);
+        auto *apply = new QPushButton(QStringLiteral("Appliquer"), m_suggestionWindow);
+        apply->setObjectName(QStringLiteral("suggestApply"));
+        auto *other = new QPushButton(QStringLiteral("Autre suggestion"), m_suggestionWindow);
+        other->setObjectName(QStringLiteral("suggestOther"));
+        auto *cancel = new QPushButton(QStringLiteral("Annuler"), m_suggestionWindow);
+        cancel->setObjectName(QStringLiteral("suggestCancel"));
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch();
+        buttons->addWidget(apply);
+        buttons->addWidget(other);
+        buttons->addWidget(cancel);
+        auto *layout = new QVBoxLayout(m_suggestionWindow);
+        layout->addWidget(m_suggestionText);
+        layout->addWidget(m_preview, 0, Qt::AlignHCenter);
+        layout->addLayout(buttons);
+        connect(apply, &QPushButton::clicked, this, &GridFilling::applySuggestion);
+        connect(other, &QPushButton::clicked, this, [this] {
+            m_suggestionWindow->hide();
+            suggestBlackSquare(m_suggestion.next);
+        });
+        connect(cancel, &QPushButton::clicked, m_suggestionWindow, &QDialog::reject);
+    }
+    m_suggestionText->setText(fill::suggestionMessage(m_suggestion, m_asked.columns) + QLatin1Char('.'));
+    static_cast<SuggestionPreview *>(m_preview)->show(m_asked, m_suggestion);
+    m_suggestionWindow->show();
+}
+
+void GridFilling::applySuggestion()
+{
+    m_suggestionWindow->hide();
+    // The grid may have changed since: the suggestion is for the grid it was made on.
+    if (usedGrid().cells != m_asked.cells)
+        return;
+    const fill::Grid &filled = m_suggestion.outcome.grid;
+    // The black squares and every letter of the fill, as one step of the history.
+    m_session.apply([&](GridModel &grid) {
+        for (std::size_t at = 0; at < m_asked.cells.size(); ++at) {
+            if (m_asked.cells[at] != '.')
+                continue;
+            const int index = fill::Grid::indexAt(int(at), m_asked.columns);
+            if (filled.cells[at] == '#')
+                grid.setBackColour(index, colours::Black);
+            else if (filled.cells[at] != '.')
+                grid.setText(index, QString(QChar::fromLatin1(filled.cells[at])));
+        }
     });
 }
 
@@ -176,10 +359,11 @@ void GridFilling::showProgress()
         m_tick->setInterval(200);
         connect(m_tick, &QTimer::timeout, this, [this] {
             const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - m_started).count();
-            m_progressText->setText(progressLine(m_progress.filled.load(), m_progress.runs.load(), seconds));
+            m_progressText->setText(m_suggesting ? suggestingLine(seconds)
+                                                 : progressLine(m_progress.filled.load(), m_progress.runs.load(), seconds));
         });
     }
-    m_progressText->setText(progressLine(0, m_progress.runs.load(), 0));
+    m_progressText->setText(m_suggesting ? suggestingLine(0) : progressLine(0, m_progress.runs.load(), 0));
     m_tick->start();
     m_progressWindow->show();
 }
@@ -211,10 +395,10 @@ void GridFilling::ended(const fill::Outcome &outcome)
         break;
     }
     case fill::Result::NoFill:
-        ui::dialogs().message(m_window, fill::noFillMessage(outcome), ui::Information, ui::Buttons::Ok);
-        break;
     case fill::Result::TimedOut:
-        ui::dialogs().message(m_window, fill::timedOutMessage(timeLimit), ui::Information, ui::Buttons::Ok);
+        m_failed = outcome;
+        m_failed.grid = m_asked;
+        ui::dialogs().message(m_window, fill::failureMessage(outcome, timeLimit) + SuggestHint, ui::Information, ui::Buttons::Ok);
         break;
     case fill::Result::Stopped:
         break;
