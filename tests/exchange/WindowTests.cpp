@@ -76,7 +76,7 @@ void ExchangeWindowTests::commandsFollowTheExports()
         texts << action->text();
     const qsizetype at = texts.indexOf(QStringLiteral("Exporter la solution en SVG..."));
     QVERIFY(at >= 0);
-    QCOMPARE(texts.mid(at + 1, 3), (QStringList{QStringLiteral("Exporter en ipuz…"), QStringLiteral("Importer une grille ipuz…"),
+    QCOMPARE(texts.mid(at + 1, 4), (QStringList{QStringLiteral("Publier sur une page web…"), QStringLiteral("Exporter en ipuz…"), QStringLiteral("Importer une grille ipuz…"),
                                                 QStringLiteral("Propriétés de la grille…")}));
 }
 
