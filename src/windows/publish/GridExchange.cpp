@@ -84,8 +84,10 @@ std::optional<QString> importAsNewGrid(QWidget *parent, const QString &ipuzPath)
                               ui::Buttons::Ok);
         return std::nullopt;
     }
-    // The new grid goes beside the ipuz file unless the author says otherwise.
-    auto name = ui::dialogs().saveFileName(parent, ui::GridFilter, QFileInfo(ipuzPath).absolutePath());
+    // The new grid goes beside the ipuz file, under its name, unless the author says otherwise.
+    const QFileInfo ipuzFile(ipuzPath);
+    auto name = ui::dialogs().saveFileName(parent, ui::GridFilter,
+                                           ipuzFile.absoluteDir().filePath(ipuzFile.completeBaseName() + QStringLiteral(".mdb")));
     if (!name)
         return std::nullopt;
     QString path = *name;
