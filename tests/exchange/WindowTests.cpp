@@ -113,9 +113,10 @@ void ExchangeWindowTests::importOpensTheNewGridInPlace()
     m_fixture.dialogs->fileNames.push_back(made);
     window->findChild<GridExchange *>()->importIpuz();
     QVERIFY2(m_fixture.dialogs->shown.isEmpty(), qPrintable(m_fixture.dialogs->shown.value(0).text));
-    // The ipuz file is asked for near the grid, the new grid beside the ipuz file.
+    // The ipuz file is asked for near the grid, the new grid beside the ipuz file, under its name.
+    const QFileInfo ipuzFile(QStringLiteral(VORANE_EXCHANGE_FIXTURES "/american.ipuz"));
     QCOMPARE(m_fixture.dialogs->dialogFolders,
-             (QStringList{m_fixture.dir->path(), QFileInfo(QStringLiteral(VORANE_EXCHANGE_FIXTURES "/american.ipuz")).absolutePath()}));
+             (QStringList{m_fixture.dir->path(), ipuzFile.absoluteDir().filePath(QStringLiteral("american.mdb"))}));
     QCOMPARE(globals().GridFilePath, made);
     QVERIFY(!ui::loaded<frmVorane>() || ui::loaded<frmVorane>() != old.data());
     frmVorane *opened = ui::loaded<frmVorane>();
