@@ -497,12 +497,7 @@ QString notKeptMessage(const QStringList &notKept)
 
 Status exportFile(const GridDocument &grid, const GridProperties &properties, const QString &path)
 {
-    const QByteArray bytes = toIpuz(grid, properties);
-    if (const FileProblem obstacle = fileproblems::newFileObstacle(path); obstacle != FileProblem::None)
-        return fileproblems::failure(obstacle, 0);
-    if (const QFileDevice::FileError written = fileproblems::writeWhole(path, bytes); written != QFileDevice::NoError)
-        return fileproblems::failure(fileproblems::ofFailedNewFile(path, written, bytes.size()), 0);
-    return Status::success();
+    return fileproblems::writeNewFile(path, toIpuz(grid, properties));
 }
 
 std::optional<Reading> readFile(const QString &path, QString *error)

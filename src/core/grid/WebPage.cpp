@@ -134,13 +134,7 @@ QByteArray webPage(const GridDocument &grid, const QString &title, const QString
 
 Status writeWebPage(const QString &path, const GridDocument &grid, const QString &title, const QString &author)
 {
-    const QByteArray bytes = webPage(grid, title, author);
-    if (const FileProblem obstacle = fileproblems::newFileObstacle(path); obstacle != FileProblem::None)
-        return fileproblems::failure(obstacle, int(QFileDevice::OpenError));
-    const QFileDevice::FileError error = fileproblems::writeWhole(path, bytes);
-    if (error != QFileDevice::NoError)
-        return fileproblems::failure(fileproblems::ofFailedNewFile(path, error, bytes.size()), int(error));
-    return Status::success();
+    return fileproblems::writeNewFile(path, webPage(grid, title, author));
 }
 
 } // namespace vorane::webpage

@@ -247,6 +247,16 @@ Status failure(FileProblem problem, int code)
     return Status::failure(code, reasonText(problem), problem);
 }
 
+Status writeNewFile(const QString &path, const QByteArray &bytes)
+{
+    if (const FileProblem obstacle = newFileObstacle(path); obstacle != FileProblem::None)
+        return failure(obstacle, int(QFileDevice::OpenError));
+    const QFileDevice::FileError error = writeWhole(path, bytes);
+    if (error != QFileDevice::NoError)
+        return failure(ofFailedNewFile(path, error, bytes.size()), int(error));
+    return Status::success();
+}
+
 void setLockWaitNotifier(std::function<void(bool waiting)> notifier)
 {
     lockWaitNotifier() = std::move(notifier);

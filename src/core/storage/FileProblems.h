@@ -48,6 +48,11 @@ FileProblem ofFailedNewFile(const QString &path, QFileDevice::FileError error, q
 // old file, if any, is left as it was and the error says why.
 QFileDevice::FileError writeWhole(const QString &path, const QByteArray &bytes);
 
+// Writes `bytes` as a whole new file at `path` as writeWhole() does, judging the obstacles
+// first: success, or a failure whose message is the reason alone (the caller names the file)
+// and whose code is the file device's error.
+Status writeNewFile(const QString &path, const QByteArray &bytes);
+
 // One sentence saying why, for the second line of a message.
 QString reasonText(FileProblem problem);
 

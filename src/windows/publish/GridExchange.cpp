@@ -33,24 +33,6 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
-// The definitions as the definitions window shows them, or else as the file holds them.
-Status takeDefinitions(GridDocument &grid)
-{
-    using definitions::Direction;
-    handover::writeBackPendingDefinitions();
-    if (auto rows = handover::shownDefinitionRows(globals().GridFilePath)) {
-        grid.setDefinitions(Direction::Horizontal, std::move(rows->first));
-        grid.setDefinitions(Direction::Vertical, std::move(rows->second));
-        return Status::success();
-    }
-    GridDocument stored;
-    if (Status read = stored.read(globals().GridFilePath); !read)
-        return read;
-    for (const Direction direction : {Direction::Horizontal, Direction::Vertical})
-        grid.setDefinitions(direction, stored.definitions(direction));
-    return Status::success();
-}
-
 // Why the new grid may not be written at `path`, or empty.
 QString newGridRefusal(const QString &path)
 {
@@ -188,7 +170,7 @@ void GridExchange::exportIpuz()
         ui::dialogs().message(m_window, refused, ui::Erreur, ui::Buttons::Ok);
         return;
     }
-    if (Status read = takeDefinitions(*grid); !read) {
+    if (Status read = GridPublishing::readDefinitions(*grid); !read) {
         ui::dialogs().message(m_window, QStringLiteral("L'exportation n'a pas abouti.\n%1").arg(read.message), ui::Erreur, ui::Buttons::Ok);
         return;
     }

@@ -77,7 +77,7 @@ std::optional<QString> GridPublishing::askFile(const QString &filter, const QStr
                                         &GridPublishing::refusal);
 }
 
-Status GridPublishing::readDefinitions(GridDocument &grid) const
+Status GridPublishing::readDefinitions(GridDocument &grid)
 {
     using definitions::Direction;
     // A definition being typed belongs on the page.

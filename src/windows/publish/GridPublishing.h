@@ -56,8 +56,12 @@ private:
     std::optional<QString> askFile(const QString &filter, const QString &suffix);
     // The grid, the cell size and the file for an export; empty when not possible or cancelled.
     std::optional<Target> askExport(const QString &filter, const QString &suffix);
-    // The definitions as the definitions window shows them, or else as the file holds them.
-    Status readDefinitions(GridDocument &grid) const;
+public:
+    // The open grid's definitions into `grid`: as the definitions window shows them, or else
+    // as the file holds them.
+    static Status readDefinitions(GridDocument &grid);
+
+private:
     void reportFailure(const Status &status);
     // Writes an exported file by `writing`, unless `refusal` turns the path down, and
     // tells a failure with the file's name and the reason.

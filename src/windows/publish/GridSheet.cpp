@@ -71,17 +71,6 @@ QPen pen(double millimetres, double perMm)
     return result;
 }
 
-// The reason alone is the message: the window names the file.
-Status writeFile(const QString &path, const QByteArray &bytes)
-{
-    if (const FileProblem obstacle = fileproblems::newFileObstacle(path); obstacle != FileProblem::None)
-        return fileproblems::failure(obstacle, int(QFileDevice::OpenError));
-    const QFileDevice::FileError error = fileproblems::writeWhole(path, bytes);
-    if (error != QFileDevice::NoError)
-        return fileproblems::failure(fileproblems::ofFailedNewFile(path, error, bytes.size()), int(error));
-    return Status::success();
-}
-
 } // namespace
 
 GridSheet::GridSheet(SheetGrid grid, double cellMillimetres)
@@ -283,7 +272,7 @@ Status GridSheet::writePdf(const QString &path) const
         drawCaption(painter, solution);
         painter.end();
     }
-    return writeFile(path, bytes);
+    return fileproblems::writeNewFile(path, bytes); // the reason alone: the window names the file
 }
 
 Status GridSheet::writeSvg(const QString &path, bool withLetters) const
@@ -306,7 +295,7 @@ Status GridSheet::writeSvg(const QString &path, bool withLetters) const
         drawGrid(painter, gridPageLayout(), withLetters);
         painter.end();
     }
-    return writeFile(path, bytes);
+    return fileproblems::writeNewFile(path, bytes); // the reason alone: the window names the file
 }
 
 } // namespace vorane::publish
