@@ -776,38 +776,14 @@ int main(int argc, char **argv)
         const Shape &shape = shapes[p];
         const Pattern pattern = makePattern(shape.rows, shape.columns, shape.blacks, shape.placed, 1000 + p, *words);
         const std::string gridFile = dir.filePath(QStringLiteral("grille%1.txt").arg(p)).toStdString();
-        {
-            QFile file(QString::fromStdString(gridFile));
-            file.open(QIODevice::WriteOnly);
-            for (int r = 0; r < pattern.grid.rows; ++r)
-                file.write((pattern.grid.cells.substr(std::size_t(r * pattern.grid.columns), std::size_t(pattern.grid.columns)) + '\n').c_str());
-        }
+        writeGridFile(QString::fromStdString(gridFile), pattern.grid);
         if (!patternsDir.isEmpty()) {
             const QString kept = QDir(patternsDir).filePath(QStringLiteral("grille%1.txt").arg(p));
             QFile::remove(kept);
             QFile::copy(QString::fromStdString(gridFile), kept);
         }
         const std::string deck = dir.filePath(QStringLiteral("grille%1.qxd").arg(p)).toStdString();
-        {
-            QFile file(QString::fromStdString(deck));
-            file.open(QIODevice::WriteOnly);
-            file.write(".RANDOM 2\n");
-            for (const Run &run : runsOf(pattern.grid)) {
-                std::string line, letters;
-                bool placed = false;
-                for (int c : run.cells) {
-                    char id[16];
-                    std::snprintf(id, sizeof id, "%s%d", line.empty() ? "" : " ", c);
-                    line += id;
-                    const char ch = pattern.grid.cells[std::size_t(c)];
-                    letters.push_back(ch == '.' ? '?' : ch);
-                    placed = placed || ch != '.';
-                }
-                if (placed)
-                    line += " =" + letters;
-                file.write((line + '\n').c_str());
-            }
-        }
+        writeQxwDeck(deck, pattern.grid);
         const std::string out = dir.filePath(QStringLiteral("sortie.txt")).toStdString();
 
         std::vector<Sample> engine, everyWord, process, peer, plain;
