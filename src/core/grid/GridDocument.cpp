@@ -133,9 +133,9 @@ Status GridDocument::read(const QString &path)
     return Status::success();
 }
 
-Status GridDocument::write(const QString &path) const
+Status GridDocument::write(const QString &path, const std::function<Status(Connection &)> &alsoInTransaction) const
 {
-    return gridfile::writeGrid(path, {m_size, cellRecords(), stored(m_horizontal), stored(m_vertical)});
+    return gridfile::writeGrid(path, {m_size, cellRecords(), stored(m_horizontal), stored(m_vertical)}, alsoInTransaction);
 }
 
 } // namespace vorane

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace vorane {
@@ -71,8 +72,9 @@ public:
     // Reads a grid file whole; a file that is not a grid gives a failure and leaves the
     // document as it was.
     Status read(const QString &path);
-    // Writes the document into an existing grid file, in one transaction.
-    Status write(const QString &path) const;
+    // Writes the document into an existing grid file, in one transaction; `alsoInTransaction`,
+    // when given, writes more of the same file within it (gridfile::writeGrid).
+    Status write(const QString &path, const std::function<Status(Connection &)> &alsoInTransaction = {}) const;
 
 private:
     GridSize m_size;

@@ -75,23 +75,21 @@ Status write(const QString &gridPath, const GridProperties &properties)
 
 Status writeInto(Connection &connection, const GridProperties &properties)
 {
-    {
-        QSqlQuery query(connection.db());
-        if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT, %3 TEXT)")
-                            .arg(schema::quoted(schema::Proprietes), schema::quoted(schema::TitleField), schema::quoted(schema::AuthorField))))
-            return connection.failure(query.lastError());
-        if (Status fields = gridfile::checkTables(connection, {schema::Proprietes}); !fields)
-            return fields;
-        if (!query.exec(QStringLiteral("DELETE FROM %1").arg(schema::quoted(schema::Proprietes))))
-            return connection.failure(query.lastError());
-        query.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
-                          .arg(schema::quoted(schema::Proprietes), schema::quoted(schema::TitleField), schema::quoted(schema::AuthorField)));
-        query.addBindValue(schema::storedText(kept(properties.title)));
-        query.addBindValue(schema::storedText(kept(properties.author)));
-        if (!query.exec())
-            return connection.failure(query.lastError());
-        return Status::success();
-    }
+    QSqlQuery query(connection.db());
+    if (!query.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2 TEXT, %3 TEXT)")
+                        .arg(schema::quoted(schema::Proprietes), schema::quoted(schema::TitleField), schema::quoted(schema::AuthorField))))
+        return connection.failure(query.lastError());
+    if (Status fields = gridfile::checkTables(connection, {schema::Proprietes}); !fields)
+        return fields;
+    if (!query.exec(QStringLiteral("DELETE FROM %1").arg(schema::quoted(schema::Proprietes))))
+        return connection.failure(query.lastError());
+    query.prepare(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, ?)")
+                      .arg(schema::quoted(schema::Proprietes), schema::quoted(schema::TitleField), schema::quoted(schema::AuthorField)));
+    query.addBindValue(schema::storedText(kept(properties.title)));
+    query.addBindValue(schema::storedText(kept(properties.author)));
+    if (!query.exec())
+        return connection.failure(query.lastError());
+    return Status::success();
 }
 
 QString shownTitle(const GridProperties &properties, const QString &gridPath)

@@ -553,13 +553,8 @@ Status makeGridFile(const Reading &reading, const QString &templatePath, const Q
         grid.setDefinitions(direction, records);
     }
     // The grid, its title and its author in one transaction.
-    QList<gridfile::StoredDefinition> horizontal, vertical;
-    for (const auto &row : grid.definitions(Direction::Horizontal))
-        horizontal.append({row.label, row.definition});
-    for (const auto &column : grid.definitions(Direction::Vertical))
-        vertical.append({column.label, column.definition});
     const bool titled = !reading.properties.title.isEmpty() || !reading.properties.author.isEmpty();
-    const Status written = gridfile::writeGrid(partial, {grid.size(), grid.cellRecords(), horizontal, vertical}, [&](Connection &connection) {
+    const Status written = grid.write(partial, [&](Connection &connection) {
         return titled ? gridproperties::writeInto(connection, reading.properties) : Status::success();
     });
     if (!written)

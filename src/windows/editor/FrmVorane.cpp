@@ -95,7 +95,7 @@ frmVorane::frmVorane()
     // The commands beside the controls, keys and background menu; each feature adds its own.
     m_commands = new ui::WindowCommands(this);
     new GridPublishing(this, [this] { return document(); }, *m_commands);
-    new GridExchange(this, [this] { return document(); }, *m_commands);
+    new GridExchange(this, *m_commands);
     m_filling = new GridFilling(this, m_session, *m_commands, [this](auto use) {
         if (m_dictionary)
             m_dictionary->whenReady([use](const std::shared_ptr<const WordSource> &words) { use(words); });

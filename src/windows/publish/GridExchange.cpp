@@ -1,4 +1,4 @@
-// The ipuz export and import of the grid window, and its « Propriétés de la grille ».
+// The ipuz import of the grid window, and its « Propriétés de la grille ».
 #include "windows/publish/GridExchange.h"
 
 #include "core/grid/Ipuz.h"
@@ -11,7 +11,6 @@
 #include "ui/Seams.h"
 #include "ui/WindowCommands.h"
 #include "windows/HandOver.h"
-#include "windows/publish/GridPublishing.h"
 
 #include <QAction>
 #include <QDialogButtonBox>
@@ -140,46 +139,15 @@ void GridPropertiesWindow::accept()
     QDialog::accept();
 }
 
-GridExchange::GridExchange(QWidget *window, CurrentGrid grid, ui::WindowCommands &commands)
+GridExchange::GridExchange(QWidget *window, ui::WindowCommands &commands)
     : QObject(window)
     , m_window(window)
-    , m_currentGrid(std::move(grid))
 {
     setObjectName(QStringLiteral("GridExchange"));
-    exportIpuzAction = commands.add(QStringLiteral("Exporter en ipuz…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), [this] { exportIpuz(); });
     importIpuzAction = commands.add(QStringLiteral("Importer une grille ipuz…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O),
                                     [this] { importIpuz(); });
     propertiesAction = commands.add(QStringLiteral("Propriétés de la grille…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
                                     [this] { showProperties(); });
-}
-
-void GridExchange::exportIpuz()
-{
-    auto grid = m_currentGrid();
-    if (!grid) {
-        ui::dialogs().message(m_window, QStringLiteral("La grille n'est pas encore chargée : rien n'a été exporté."), ui::Information,
-                              ui::Buttons::Ok);
-        return;
-    }
-    const QString gridPath = globals().GridFilePath;
-    const auto path = ui::dialogs().exportFileName(m_window, IpuzFilter, ipuz::Suffix, QFileInfo(gridPath).absolutePath(),
-                                                   &GridPublishing::refusal);
-    if (!path)
-        return;
-    if (const QString refused = GridPublishing::refusal(*path); !refused.isEmpty()) {
-        ui::dialogs().message(m_window, refused, ui::Erreur, ui::Buttons::Ok);
-        return;
-    }
-    if (Status read = GridPublishing::readDefinitions(*grid); !read) {
-        ui::dialogs().message(m_window, QStringLiteral("L'exportation n'a pas abouti.\n%1").arg(read.message), ui::Erreur, ui::Buttons::Ok);
-        return;
-    }
-    GridProperties properties;
-    gridproperties::read(gridPath, properties); // none read: the file's name and no author
-    properties.title = gridproperties::shownTitle(properties, gridPath);
-    if (const Status written = ipuz::exportFile(*grid, properties, *path); !written)
-        ui::dialogs().message(m_window, ui::fileFailureText(QStringLiteral("L'exportation n'a pas pu écrire"), *path, written), ui::Erreur,
-                              ui::Buttons::Ok);
 }
 
 void GridExchange::importIpuz()

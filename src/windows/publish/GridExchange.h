@@ -1,9 +1,8 @@
-// The grid window's exchange commands: the grid to an ipuz file, an ipuz file to a new
-// grid, and the grid's title and author (« Propriétés de la grille »), added to the grid
-// window's commands (keys and background menu) after the exports.
+// The grid window's exchange commands: an ipuz file to a new grid, and the grid's title and
+// author (« Propriétés de la grille »), added to the grid window's commands (keys and
+// background menu) after the exports (the ipuz export is one of them, in GridPublishing).
 #pragma once
 
-#include "core/grid/GridDocument.h"
 #include "core/grid/GridProperties.h"
 
 #include <QDialog>
@@ -11,7 +10,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -51,23 +49,19 @@ private:
 class GridExchange : public QObject {
     Q_OBJECT
 public:
-    // The grid as the window holds it, or nothing while it is not loaded and sized.
-    using CurrentGrid = std::function<std::optional<GridDocument>()>;
-    // `openGrid` closes the window and opens another grid in its place.
-    GridExchange(QWidget *window, CurrentGrid grid, ui::WindowCommands &commands);
+    // Adds the commands to the grid `window`'s `commands`. An import closes that window and
+    // opens the new grid in its place.
+    GridExchange(QWidget *window, ui::WindowCommands &commands);
 
-    QAction *exportIpuzAction = nullptr; // Ctrl+Shift+E
     QAction *importIpuzAction = nullptr; // Ctrl+Shift+O
     QAction *propertiesAction = nullptr; // Ctrl+Shift+T
 
-    void exportIpuz();
     void importIpuz();
     void showProperties();
     GridPropertiesWindow *propertiesWindow() const { return m_properties; }
 
 private:
     QWidget *m_window;
-    CurrentGrid m_currentGrid;
     QPointer<GridPropertiesWindow> m_properties;
 };
 

@@ -31,6 +31,7 @@ GridPublishing::GridPublishing(QWidget *window, CurrentGrid grid, ui::WindowComm
     exportSolutionSvgAction = commands.add(QStringLiteral("Exporter la solution en SVG..."),
                                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S), [this] { exportSvg(true); });
     publishWebPageAction = commands.add(QStringLiteral("Publier sur une page web…"), QKeySequence(), [this] { publishWebPage(); });
+    exportIpuzAction = commands.add(QStringLiteral("Exporter en ipuz…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), [this] { exportIpuz(); });
 }
 
 std::optional<GridDocument> GridPublishing::readyGrid()
@@ -77,7 +78,7 @@ std::optional<QString> GridPublishing::askFile(const QString &filter, const QStr
                                         &GridPublishing::refusal);
 }
 
-Status GridPublishing::readDefinitions(GridDocument &grid)
+Status GridPublishing::readDefinitions(GridDocument &grid) const
 {
     using definitions::Direction;
     // A definition being typed belongs on the page.

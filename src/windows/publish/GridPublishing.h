@@ -1,5 +1,6 @@
 // The grid window's publication commands: the PDF of blank grid, definitions and solution,
-// the grid alone as SVG and the web page readers solve, added to the grid window's commands (keys and background menu).
+// the grid alone as SVG, the web page readers solve and the ipuz file, added to the grid
+// window's commands (keys and background menu).
 #pragma once
 
 #include "core/grid/GridDocument.h"
@@ -33,11 +34,14 @@ public:
     QAction *exportBlankSvgAction = nullptr; // Ctrl+Shift+G
     QAction *exportSolutionSvgAction = nullptr; // Ctrl+Shift+S
     QAction *publishWebPageAction = nullptr;    // background menu only (WebPagePublishing.cpp)
+    QAction *exportIpuzAction = nullptr;        // Ctrl+Shift+E (WebPagePublishing.cpp)
 
     void exportPdf();
     void exportSvg(bool withLetters);
     // The grid as one web page that readers solve in their browser.
     void publishWebPage();
+    // The grid, its definitions, title and author as an ipuz file for other crossword tools.
+    void exportIpuz();
 
     // Why an export may not be written at `path` (a file the program is using, or a folder
     // where it keeps its own files), or empty.
@@ -56,12 +60,8 @@ private:
     std::optional<QString> askFile(const QString &filter, const QString &suffix);
     // The grid, the cell size and the file for an export; empty when not possible or cancelled.
     std::optional<Target> askExport(const QString &filter, const QString &suffix);
-public:
-    // The open grid's definitions into `grid`: as the definitions window shows them, or else
-    // as the file holds them.
-    static Status readDefinitions(GridDocument &grid);
-
-private:
+    // The definitions as the definitions window shows them, or else as the file holds them.
+    Status readDefinitions(GridDocument &grid) const;
     void reportFailure(const Status &status);
     // Writes an exported file by `writing`, unless `refusal` turns the path down, and
     // tells a failure with the file's name and the reason.
