@@ -1,6 +1,6 @@
 // vorane-bench-fill: how fast grids are filled, against a peer and a plain filler.
 //
-// Usage: vorane-bench-fill [--time-limit S] [--seeds N] [--quick] [--window-only] [--patterns DIR] [dictionary]
+// Usage: vorane-bench-fill [--time-limit S] [--seeds N] [--quick] [--window-only] [--engine-only] [--patterns DIR] [dictionary]
 //        vorane-bench-fill --dense [--threads N] [--time-limit S] [--seeds N] [--patterns DIR] [dictionary]
 // (--patterns DIR keeps each pattern as a grid file for vorane-fill: DIR/grilleN.txt, and
 // with --dense DIR/denseNN.txt)
@@ -27,6 +27,9 @@
 // frequency list, and the count of words never proposed (slurs, obscenities).
 // Last, the grid window's fill command fills the larger patterns while a timer on the
 // window thread notes the longest gap between its ticks: how long the window stalls.
+// --engine-only runs the engine alone, with scores and with every word alike (no
+// vorane-fill, Qxw, plain filler or window), and gives each pattern's share of the
+// frequency list's forms in the scored fills: a quick look at the word choice.
 #include "Machine.h"
 #include "QuietDialogs.h"
 
@@ -696,7 +699,7 @@ int main(int argc, char **argv)
     ui::setDialogs(&dialogs);
     QStringList args = app.arguments().mid(1);
     int limit = 60, seeds = 5;
-    bool quick = false, windowOnly = false, dense = false;
+    bool quick = false, windowOnly = false, dense = false, engineOnly = false;
     int threads = 0;
     QString patternsDir;
     QString dictionaryPath = QStringLiteral(VORANE_BUILT_DATA_DIR "/crucidic.don");
@@ -712,6 +715,8 @@ int main(int argc, char **argv)
             windowOnly = true;
         else if (arg == QLatin1String("--dense"))
             dense = true;
+        else if (arg == QLatin1String("--engine-only"))
+            engineOnly = true;
         else if (arg == QLatin1String("--threads") && !args.isEmpty())
             threads = args.takeFirst().toInt();
         else if (arg == QLatin1String("--patterns") && !args.isEmpty())
@@ -765,8 +770,11 @@ int main(int argc, char **argv)
     if (!windowOnly) {
         std::printf("qxw: %s\n", qxw.empty() ? "not installed (its columns stay empty)" : qxw.c_str());
         std::printf("word scores: %s\n\n", words->scored() ? "from the dictionary" : "none in the dictionary (every word alike)");
-        std::printf("| pattern | Vorane engine: filled, CPU | engine, every word: filled, CPU | vorane-fill: filled, wall, CPU | Qxw: filled, wall, CPU | plain: filled, CPU |\n");
-        std::printf("|---|---|---|---|---|---|\n");
+        if (engineOnly)
+            std::printf("| pattern | Vorane engine: filled, CPU, among the frequency list's forms | engine, every word: filled, CPU |\n|---|---|---|\n");
+        else
+            std::printf("| pattern | Vorane engine: filled, CPU | engine, every word: filled, CPU | vorane-fill: filled, wall, CPU | Qxw: filled, wall, CPU | plain: filled, CPU |\n"
+                        "|---|---|---|---|---|---|\n");
     }
 
     std::vector<double> voraneCpu, qxwCpu, ratios, scoredRatios;
@@ -787,6 +795,7 @@ int main(int argc, char **argv)
         const std::string out = dir.filePath(QStringLiteral("sortie.txt")).toStdString();
 
         std::vector<Sample> engine, everyWord, process, peer, plain;
+        Quality patternQuality; // the scored fills of this pattern alone
         for (int s = 1; s <= seeds; ++s) {
             // The engine with the given word choice: the CPU time limit ends the fill, the
             // engine's own clock (wall time) is set far beyond it, as for vorane-fill below.
@@ -807,9 +816,13 @@ int main(int argc, char **argv)
                                    std::chrono::duration<double>(Clock::now() - t0).count(), cpuSeconds() - c0});
                 if (samples.back().solved)
                     quality.count(pattern.grid, outcome.grid, *scores);
+                if (samples.back().solved && !everyWordAlike)
+                    patternQuality.count(pattern.grid, outcome.grid, *scores);
             };
             runEngine(false, engine, scoredQuality);
             runEngine(true, everyWord, everyWordQuality);
+            if (engineOnly)
+                continue;
 
             process.push_back(runProcess({fillProgram, "--dictionary", dictionaryPath.toStdString(), "--seed", std::to_string(s),
                                           "--time-limit", std::to_string(4 * limit), gridFile},
@@ -828,11 +841,16 @@ int main(int argc, char **argv)
             if (filled)
                 plainQuality.count(pattern.grid, plainFiller.grid(), *scores);
         }
-        std::printf("| %s | %d/%d, %s | %d/%d, %s | %d/%d, %s, %s | %d/%d, %s, %s | %d/%d, %s |\n", pattern.name.c_str(), solvedCount(engine), seeds,
-                    cell(engine, &Sample::cpu).c_str(), solvedCount(everyWord), seeds, cell(everyWord, &Sample::cpu).c_str(),
-                    solvedCount(process), seeds, cell(process, &Sample::wall).c_str(), cell(process, &Sample::cpu).c_str(),
-                    solvedCount(peer), int(peer.size()), cell(peer, &Sample::wall).c_str(), cell(peer, &Sample::cpu).c_str(),
-                    solvedCount(plain), seeds, cell(plain, &Sample::cpu).c_str());
+        if (engineOnly)
+            std::printf("| %s | %d/%d, %s, %.1f%% | %d/%d, %s |\n", pattern.name.c_str(), solvedCount(engine), seeds,
+                        cell(engine, &Sample::cpu).c_str(), patternQuality.share(patternQuality.frequent), solvedCount(everyWord), seeds,
+                        cell(everyWord, &Sample::cpu).c_str());
+        else
+            std::printf("| %s | %d/%d, %s | %d/%d, %s | %d/%d, %s, %s | %d/%d, %s, %s | %d/%d, %s |\n", pattern.name.c_str(),
+                        solvedCount(engine), seeds, cell(engine, &Sample::cpu).c_str(), solvedCount(everyWord), seeds,
+                        cell(everyWord, &Sample::cpu).c_str(), solvedCount(process), seeds, cell(process, &Sample::wall).c_str(),
+                        cell(process, &Sample::cpu).c_str(), solvedCount(peer), int(peer.size()), cell(peer, &Sample::wall).c_str(),
+                        cell(peer, &Sample::cpu).c_str(), solvedCount(plain), seeds, cell(plain, &Sample::cpu).c_str());
         std::fflush(stdout);
         const auto v = median(process, &Sample::cpu), q = median(peer, &Sample::cpu);
         if (q && !v)
@@ -852,12 +870,15 @@ int main(int argc, char **argv)
     }
     if (!windowOnly) {
         std::printf("\n");
-        if (!ratios.empty()) {
+        if (engineOnly) {
+            // Only the engine ran: no comparison with vorane-fill, Qxw or the plain filler.
+        } else if (!ratios.empty()) {
             std::sort(ratios.begin(), ratios.end());
             std::printf("patterns both fill: %zu; vorane-fill CPU / Qxw CPU: median %.2f (target <= 0.5), worst %.2f\n", ratios.size(),
                         ratios[ratios.size() / 2], ratios.back());
         }
-        std::printf("patterns Qxw fills and Vorane does not: %d; patterns Vorane fills and Qxw does not: %d\n", qxwOnly, voraneMore);
+        if (!engineOnly)
+            std::printf("patterns Qxw fills and Vorane does not: %d; patterns Vorane fills and Qxw does not: %d\n", qxwOnly, voraneMore);
 
         std::printf("\nThe words each filler put in (every fill found), judged by the word scores' data:\n\n");
         std::printf("| filler | words | literary-only verb forms | among the frequency list's forms | never proposed |\n|---|---|---|---|---|\n");
@@ -877,6 +898,12 @@ int main(int argc, char **argv)
         }
     }
 
+    if (engineOnly) {
+        std::printf("\n");
+        bench::printMachine("after the run");
+        ui::setDialogs(nullptr);
+        return 0;
+    }
     std::printf("\nThe grid window's fill (Ctrl+R), the window thread's longest stall, by the clock:\n");
     bench::printMachine("before the windows' fills");
     std::printf("\n");
