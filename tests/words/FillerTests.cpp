@@ -98,6 +98,7 @@ private slots:
     void smallGrids();
     void betterWordsFirst_data();
     void betterWordsFirst();
+    void fewerRareWords();
     void neverProposed_data();
     void neverProposed();
     void frenchFillsAreValid_data();
@@ -238,6 +239,33 @@ void FillerTests::betterWordsFirst()
     QStringList sorted(found.begin(), found.end());
     sorted.sort();
     QCOMPARE(sorted, fills);
+}
+
+// A fill that needs rare words looks on for one with fewer: here the common word that the
+// first run tries first leaves only rare words to both runs crossing it, a rare word there
+// leaves them common ones. With every word alike both fills come.
+void FillerTests::fewerRareWords()
+{
+    Lexicon lexicon = lexiconOf({"XAY", "ZAW", "XBB", "YCC", "ZDD", "WEE"});
+    lexicon.setScores([](const std::string &word) {
+        return word == "XAY" || word == "ZDD" || word == "WEE" ? wordscores::order::Common : wordscores::order::Rare;
+    });
+    const Grid grid = gridOf({"...", ".#.", ".#."});
+    QSet<QString> scored, alike;
+    for (std::uint64_t seed = 1; seed <= 16; ++seed) {
+        Options options;
+        options.seed = seed;
+        options.threads = 1 + int(seed % 2);
+        for (const bool everyWord : {false, true}) {
+            options.everyWord = everyWord;
+            const Outcome outcome = fillGrid(grid, lexicon, options);
+            QCOMPARE(outcome.result, Result::Filled);
+            QVERIFY(fillFaults(grid, outcome.grid, lexicon).empty());
+            (everyWord ? alike : scored) << rowsOf(outcome.grid).join(QLatin1Char('/'));
+        }
+    }
+    QCOMPARE(scored, QSet<QString>{QStringLiteral("ZAW/D#E/D#E")});
+    QCOMPARE(alike, (QSet<QString>{QStringLiteral("ZAW/D#E/D#E"), QStringLiteral("XAY/B#C/B#C")}));
 }
 
 // A word never proposed (a slur) is in a fill only when the author typed it, made it their

@@ -19,6 +19,9 @@ namespace {
 // Words a search among the better words alone may try before the next words join it: a
 // grid that has a fill among them mostly shows it within a few hundred tries.
 constexpr std::uint64_t NarrowedNodes = 1000;
+// Words a search that found a fill with words below the common ones may try, for each run
+// to fill, looking on for a fill with fewer of them.
+constexpr std::uint64_t ImprovingNodes = 14;
 
 } // namespace
 
@@ -53,7 +56,9 @@ Outcome fillOne(const Grid &grid, const Lexicon &lexicon, const Options &options
     // every word but those never proposed, literary forms included, for as long as the fill
     // may take, in the same order: a grid that needs the whole dictionary is searched as
     // without scores but for the order of the tries, and what that search finds or proves
-    // stands, so no fill is lost but those that need a word never proposed.
+    // stands, so no fill is lost but those that need a word never proposed. A search that
+    // finds a fill with words below the common ones looks on from it for a while for a fill
+    // with fewer of them, and gives the best it found.
     const auto deadline = std::chrono::steady_clock::now() + options.timeLimit;
     std::uint64_t nodes = 0;
     int restarts = 0;
@@ -62,6 +67,7 @@ Outcome fillOne(const Grid &grid, const Lexicon &lexicon, const Options &options
         Search search(grid, lexicon, options, progress);
         const bool last = floor == wordscores::order::LiteraryOnly;
         search.narrow(floor, last ? 0 : NarrowedNodes, 255, deadline);
+        search.improve(wordscores::order::Common, ImprovingNodes);
         search.race(bound, nodes);
         Outcome outcome = search.run();
         nodes += outcome.nodes;

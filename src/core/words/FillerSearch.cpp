@@ -127,6 +127,9 @@ bool Search::setUp(Outcome &outcome)
             slot.where[w] = at;
         }
         slot.size = int(kept);
+        if (m_counted)
+            for (std::uint32_t k = 0; k < kept; ++k)
+                slot.better += isBetter(slot.length, slot.dense[k]);
         queue.push_back(s);
     }
     m_open = int(m_slots.size());
@@ -162,8 +165,10 @@ bool Search::removeWord(int s, std::uint32_t word)
     slot.where[word] = last;
     slot.dense[at] = other;
     slot.where[other] = at;
-    m_trail.push_back({Entry::SlotSize, s, std::uint32_t(slot.size)});
+    m_trail.push_back({Entry::SlotSize, s, std::uint32_t(slot.size), std::uint32_t(slot.better)});
     --slot.size;
+    if (m_counted && isBetter(slot.length, word))
+        --slot.better;
     if (slot.size == 0) {
         ++slot.wipeouts;
         return false;
@@ -176,11 +181,13 @@ bool Search::filterSlot(int s, int position, std::uint32_t mask)
 {
     Slot &slot = m_slots[std::size_t(s)];
     const int size = slot.size;
-    int kept = 0;
+    int kept = 0, better = 0;
     // Words that stay are swapped to the front; the set's order past `size` is free.
     for (int i = 0; i < size; ++i) {
         const std::uint32_t w = slot.dense[std::size_t(i)];
         if ((mask >> m_lexicon.letters(slot.length, int(w))[position]) & 1u) {
+            if (m_counted)
+                better += isBetter(slot.length, w);
             const std::uint32_t other = slot.dense[std::size_t(kept)];
             slot.dense[std::size_t(kept)] = w;
             slot.where[w] = std::uint32_t(kept);
@@ -191,13 +198,43 @@ bool Search::filterSlot(int s, int position, std::uint32_t mask)
     }
     if (kept == size)
         return true;
-    m_trail.push_back({Entry::SlotSize, s, std::uint32_t(size)});
+    m_trail.push_back({Entry::SlotSize, s, std::uint32_t(size), std::uint32_t(slot.better)});
     slot.size = kept;
+    slot.better = better;
     if (kept == 0) {
         ++slot.wipeouts;
         return false;
     }
     return true;
+}
+
+// The open slots left with none of the better words: each takes a word below them.
+int Search::slotsBelow() const
+{
+    int count = 0;
+    for (const Slot &slot : m_slots)
+        count += !slot.assigned && slot.better == 0;
+    return count;
+}
+
+Search::Step Search::betterFill()
+{
+    int below = 0;
+    m_bestWords.clear();
+    for (const Slot &slot : m_slots) {
+        m_bestWords.push_back(slot.dense[0]);
+        below += m_lexicon.score(slot.length, int(slot.dense[0])) < m_counted;
+    }
+    if (below == 0)
+        return Step::Solved; // none better
+    if (!m_belowThreshold) {
+        // The first fill: look on from here, for a while, for fills with fewer such words.
+        m_belowThreshold = m_counted;
+        m_improveUntil = m_nodes + m_improveNodes * m_slots.size();
+        m_budget = m_improveUntil;
+    }
+    m_belowCap = below - 1;
+    return Step::Failed;
 }
 
 bool Search::narrowCell(int cell, std::uint32_t mask, std::vector<int> &queue)
@@ -255,8 +292,9 @@ bool Search::assign(int s, std::uint32_t word)
     slot.where[word] = 0;
     slot.dense[at] = other;
     slot.where[other] = at;
-    m_trail.push_back({Entry::SlotSize, s, std::uint32_t(slot.size)});
+    m_trail.push_back({Entry::SlotSize, s, std::uint32_t(slot.size), std::uint32_t(slot.better)});
     slot.size = 1;
+    slot.better = m_counted && isBetter(slot.length, word);
     m_trail.push_back({Entry::Assigned, s, 0});
     slot.assigned = true;
     --m_open;
@@ -286,6 +324,7 @@ void Search::undoTo(std::size_t mark)
         switch (e.kind) {
         case Entry::SlotSize:
             m_slots[std::size_t(e.which)].size = int(e.value);
+            m_slots[std::size_t(e.which)].better = int(e.better);
             break;
         case Entry::CellMask:
             m_masks[std::size_t(e.which)] = e.value;
@@ -304,7 +343,7 @@ void Search::undoTo(std::size_t mark)
 Search::Step Search::search(int depth)
 {
     if (m_open == 0)
-        return Step::Solved;
+        return m_improveNodes ? betterFill() : Step::Solved;
     if (m_progress && depth > m_mostFilled) {
         m_mostFilled = depth;
         // The searches of a portfolio share the progress: the most any of them has filled.
@@ -317,6 +356,10 @@ Search::Step Search::search(int depth)
     std::vector<std::uint32_t> words(slot.dense.begin(), slot.dense.begin() + slot.size);
     bestFirst(slot.length, words);
     for (std::uint32_t word : words) {
+        // Looking for a better fill, a word below the threshold counts (from the first word).
+        const bool below = m_counted && m_lexicon.score(slot.length, int(word)) < m_counted;
+        if (below && m_belowThreshold && m_belowPlaced >= m_belowCap)
+            continue;
         ++m_nodes;
         if (ended())
             return Step::Ended;
@@ -325,11 +368,13 @@ Search::Step Search::search(int depth)
         if (m_used[slot.length][word / 32] & (1u << (word % 32)))
             continue;
         const std::size_t mark = m_trail.size();
-        if (assign(best, word)) {
+        m_belowPlaced += below;
+        if (assign(best, word) && (!m_belowThreshold || m_belowPlaced + slotsBelow() <= m_belowCap)) {
             const Step step = search(depth + 1);
             if (step != Step::Failed)
                 return step;
         }
+        m_belowPlaced -= below;
         undoTo(mark);
     }
     return Step::Failed;
@@ -403,6 +448,7 @@ Outcome Search::run()
 {
     Outcome outcome;
     outcome.grid = m_grid;
+    m_counted = m_improveNodes ? m_improveThreshold : 0;
     if (!setUp(outcome)) {
         outcome.result = Result::NoFill;
         return outcome;
@@ -412,11 +458,19 @@ Outcome Search::run()
         m_budget = m_nodes + Unit * luby(i);
         if (m_cap)
             m_budget = std::min(m_budget, m_cap);
-        const Step step = search(0);
+        m_belowPlaced = 0;
+        Step step = search(0);
+        // A search that found a fill and looked on for one with fewer words below the
+        // threshold ends with the best it found (Failed: none is better), unless stopped.
+        const bool kept = !m_bestWords.empty();
+        if (kept && !(step == Step::Ended && m_endedAs == Result::Stopped))
+            step = Step::Solved;
         if (step == Step::Solved) {
             outcome.result = Result::Filled;
-            for (const Slot &slot : m_slots) {
-                const std::uint8_t *letters = m_lexicon.letters(slot.length, int(slot.dense[0]));
+            for (std::size_t s = 0; s < m_slots.size(); ++s) {
+                const Slot &slot = m_slots[s];
+                const std::uint32_t word = kept ? m_bestWords[s] : slot.dense[0];
+                const std::uint8_t *letters = m_lexicon.letters(slot.length, int(word));
                 for (int k = 0; k < slot.length; ++k)
                     outcome.grid.cells[std::size_t(slot.cells[std::size_t(k)])] = char('A' + letters[k]);
             }

@@ -21,6 +21,7 @@ struct Slot {
     std::vector<std::uint32_t> dense; // words, the possible ones first
     std::vector<std::uint32_t> where; // position of each word in dense
     int size = 0;
+    int better = 0; // of the possible words, those scoring the improving threshold or more
     bool assigned = false;
     std::uint64_t wipeouts = 0;
 };
@@ -46,6 +47,14 @@ public:
         m_scored = m_scored && ceiling > 0;
         m_deadline = deadline;
     }
+    // Once a fill with words scoring below `threshold` is found, the search goes on from it
+    // for `nodes` more words tried for each slot, among the fills with fewer such words
+    // only (branch and bound), and the best fill found is the answer.
+    void improve(int threshold, std::uint64_t nodes)
+    {
+        m_improveThreshold = threshold;
+        m_improveNodes = nodes;
+    }
     // One search of a portfolio (Filler.cpp): it ends, as stopped, once its words tried,
     // counted from `nodesBefore` on, pass `*bound`, the fewest tries another search of the
     // portfolio has needed for a fill so far.
@@ -67,6 +76,11 @@ private:
     bool removeWord(int s, std::uint32_t word);
     bool narrowCell(int cell, std::uint32_t mask, std::vector<int> &queue);
     bool filterSlot(int s, int position, std::uint32_t mask);
+    // The open slots with no word scoring the improving threshold or more.
+    int slotsBelow() const;
+    // At a fill, while looking for better ones: keeps it and bounds the search to fills
+    // with fewer words below the threshold (Failed), or ends it when it has none (Solved).
+    Step betterFill();
     bool propagate(std::vector<int> queue);
     bool assign(int s, std::uint32_t word);
     Step search(int depth);
@@ -93,6 +107,19 @@ private:
     std::uint64_t m_cap = 0;
     bool m_gaveUp = false;
     const std::atomic<std::uint64_t> *m_bound = nullptr;
+    int m_improveThreshold = 0;
+    std::uint64_t m_improveNodes = 0; // 0: the first fill found is the answer
+    // While the search runs: the threshold of the words counted (0: none counted), the
+    // words below it placed, and once a fill is found, the threshold again (0: no fill
+    // yet), the most a better fill may have, the words tried when the search ends, and
+    // the best fill's word for each slot.
+    int m_counted = 0;
+    int m_belowPlaced = 0;
+    int m_belowThreshold = 0;
+    int m_belowCap = 0;
+    std::uint64_t m_improveUntil = 0;
+    std::vector<std::uint32_t> m_bestWords;
+    bool isBetter(int length, std::uint32_t word) const { return m_lexicon.score(length, int(word)) >= m_counted; }
     std::uint64_t m_nodesBefore = 0;
 
     std::vector<Slot> m_slots;
@@ -106,6 +133,7 @@ private:
         enum Kind : std::uint8_t { SlotSize, CellMask, Assigned, Used } kind;
         int which;
         std::uint32_t value;
+        std::uint32_t better = 0; // SlotSize: the slot's better words then
     };
     std::vector<Entry> m_trail;
 
