@@ -60,7 +60,7 @@ QString line(frmVorane *window, int r, int c, int dr, int dc, int count)
     return text;
 }
 
-const QString suggestHint = QStringLiteral(" Pour chercher une case noire qui permette de la remplir : Ctrl+Alt+R.");
+const QString suggestHint = QStringLiteral("\nPour chercher une case noire qui permette de la remplir : Ctrl+Alt+R.");
 
 QString row(frmVorane *window, int r, int columns) { return line(window, r, 1, 0, 1, columns); }
 QString column(frmVorane *window, int c, int rows) { return line(window, 1, c, 1, 0, rows); }

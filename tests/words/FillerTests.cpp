@@ -411,13 +411,13 @@ void FillerTests::whatAFailedFillSays()
     outcome.failedRun = runs::Span{runs::Direction::Across, 3, 1, 13};
     outcome.failures = 12;
     QCOMPARE(failureMessage(outcome, std::chrono::seconds(60)),
-             QStringLiteral("Remplissage arrêté après 60 s, sans solution. Il n'est pas prouvé qu'aucun remplissage n'existe. "
+             QStringLiteral("Remplissage arrêté après 60 s, sans solution.\nIl n'est pas prouvé qu'aucun remplissage n'existe.\n"
                             "La suite la plus difficile : ligne 3, 13 cases."));
     outcome.failedRun = runs::Span{runs::Direction::Down, 1, 6, 9};
     QCOMPARE(hardestRunSentence(outcome), QStringLiteral("La suite la plus difficile : colonne F, 9 cases."));
     outcome.failures = 0;
     QCOMPARE(failureMessage(outcome, std::chrono::seconds(20)),
-             QStringLiteral("Remplissage arrêté après 20 s, sans solution. Il n'est pas prouvé qu'aucun remplissage n'existe."));
+             QStringLiteral("Remplissage arrêté après 20 s, sans solution.\nIl n'est pas prouvé qu'aucun remplissage n'existe."));
 
     // A search that ran out of words counts where: eight runs, seven words.
     Options options;

@@ -185,7 +185,8 @@ QString noFillMessage(const Outcome &outcome);
 // « Remplissage arrêté après 60 s, sans solution. »
 QString timedOutMessage(std::chrono::milliseconds limit);
 // What the author is told of a fill that ended without one: noFillMessage() for a grid
-// proved to have none; for one out of time, timedOutMessage() followed by what is known:
+// proved to have none; for one out of time, timedOutMessage() followed by what is known,
+// a sentence a line (the message box shows its lines as they are written):
 // « … sans solution. Il n'est pas prouvé qu'aucun remplissage n'existe. La suite la plus
 // difficile : ligne 3, 13 cases. »
 QString failureMessage(const Outcome &outcome, std::chrono::milliseconds limit);

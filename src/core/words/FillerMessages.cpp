@@ -29,9 +29,9 @@ QString failureMessage(const Outcome &outcome, std::chrono::milliseconds limit)
 {
     if (outcome.result == Result::NoFill)
         return noFillMessage(outcome);
-    QString text = timedOutMessage(limit) + QStringLiteral(" Il n'est pas prouvé qu'aucun remplissage n'existe.");
+    QString text = timedOutMessage(limit) + QStringLiteral("\nIl n'est pas prouvé qu'aucun remplissage n'existe.");
     if (const QString hardest = hardestRunSentence(outcome); !hardest.isEmpty())
-        text += QLatin1Char(' ') + hardest;
+        text += QLatin1Char('\n') + hardest;
     return text;
 }
 

@@ -33,7 +33,7 @@ bool hasEmptyCell(const fill::Grid &grid, const std::vector<int> &cells)
     return std::any_of(cells.begin(), cells.end(), [&](int c) { return grid.cells[std::size_t(c)] == '.'; });
 }
 
-const QString SuggestHint = QStringLiteral(" Pour chercher une case noire qui permette de la remplir : Ctrl+Alt+R.");
+const QString SuggestHint = QStringLiteral("\nPour chercher une case noire qui permette de la remplir : Ctrl+Alt+R.");
 
 QString suggestingLine(qint64 seconds)
 {
