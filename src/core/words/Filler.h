@@ -24,11 +24,15 @@
 // with the rare words, then with the rare verb forms, each time for a bounded number of
 // tries; and last among every word but those never proposed, for as long as the fill may
 // take. Every search tries the better words first at every step (the seeded order among
-// words of the same score). So a fill takes rare and literary forms only where the
-// crossings leave nothing better, and the last search, as wide as one without scores but
-// for the words never proposed, keeps every other fill reachable and a grid with none
-// proved so. A word never proposed is in a fill only when the author typed it (a complete
-// run is kept), made it their own, or filled with every word alike (Options::everyWord).
+// words of the same score). A search that finds a fill holding words below the common
+// ones goes on from it for a few tries a run, among the fills with fewer such words only
+// (branch and bound: the rare words placed and the open runs left with no common word
+// count against the best fill so far), and gives the best it found. So a fill takes rare
+// and literary forms only where the crossings leave nothing better, and the last search,
+// as wide as one without scores but for the words never proposed, keeps every other fill
+// reachable and a grid with none proved so. A word never proposed is in a fill only when
+// the author typed it (a complete run is kept), made it their own, or filled with every
+// word alike (Options::everyWord).
 #pragma once
 
 #include "core/editor/Runs.h"
