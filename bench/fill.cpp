@@ -69,6 +69,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <span>
 #include <vector>
 
 using namespace vorane;
@@ -510,27 +511,24 @@ std::vector<DensePattern> densePatterns(const fill::Lexicon &words)
     return patterns;
 }
 
-// A fill of the engine in this process with `threads` searches side by side, the CPU time of
-// every thread counted and limited: settled when filled (a valid fill) or proved to have none.
+// A fill of the engine in this process, the CPU time of every thread counted and limited
+// (the engine's own clock, wall time, set far beyond it): settled when filled (a valid
+// fill, kept in `grid`) or proved to have none.
 struct Settled {
     bool filled = false, proved = false;
     double wall = 0, cpu = 0;
+    fill::Grid grid;
     bool settled() const { return filled || proved; }
 };
 
-Settled engineFill(const fill::Grid &grid, const fill::Lexicon &words, std::uint64_t seed, int threads, int limit,
-                   bool failureWeighted = false)
+Settled timedFill(const fill::Grid &grid, const fill::Lexicon &words, fill::Options options, int limit)
 {
-    fill::Options options;
-    options.failureWeighted = failureWeighted;
-    options.seed = seed;
-    options.threads = threads;
     options.timeLimit = std::chrono::seconds(4 * limit);
     std::atomic<bool> stop{false};
     options.stop = &stop;
     const double c0 = cpuSeconds();
     const auto t0 = Clock::now();
-    const fill::Outcome outcome = [&] {
+    fill::Outcome outcome = [&] {
         CpuWatch watch(stop, limit);
         return fill::fillGrid(grid, words, options);
     }();
@@ -539,7 +537,20 @@ Settled engineFill(const fill::Grid &grid, const fill::Lexicon &words, std::uint
     s.proved = outcome.result == fill::Result::NoFill;
     s.wall = std::chrono::duration<double>(Clock::now() - t0).count();
     s.cpu = cpuSeconds() - c0;
+    if (s.filled)
+        s.grid = std::move(outcome.grid);
     return s;
+}
+
+// The engine with `threads` searches side by side.
+Settled engineFill(const fill::Grid &grid, const fill::Lexicon &words, std::uint64_t seed, int threads, int limit,
+                   bool failureWeighted = false)
+{
+    fill::Options options;
+    options.failureWeighted = failureWeighted;
+    options.seed = seed;
+    options.threads = threads;
+    return timedFill(grid, words, options, limit);
 }
 
 // The dense set: the engine with one search, with `threads` side by side, and Qxw; then,
@@ -802,22 +813,14 @@ int main(int argc, char **argv)
             auto runEngine = [&](bool everyWordAlike, std::vector<Sample> &samples, Quality &quality) {
                 fill::Options options;
                 options.seed = std::uint64_t(s);
-                options.timeLimit = std::chrono::seconds(4 * limit);
                 options.everyWord = everyWordAlike;
-                std::atomic<bool> stop{false};
-                options.stop = &stop;
-                const double c0 = cpuSeconds();
-                const auto t0 = Clock::now();
-                const fill::Outcome outcome = [&] {
-                    CpuWatch watch(stop, limit);
-                    return fill::fillGrid(pattern.grid, *words, options);
-                }();
-                samples.push_back({outcome.result == fill::Result::Filled && fill::fillFaults(pattern.grid, outcome.grid, *words).empty(),
-                                   std::chrono::duration<double>(Clock::now() - t0).count(), cpuSeconds() - c0});
-                if (samples.back().solved)
-                    quality.count(pattern.grid, outcome.grid, *scores);
-                if (samples.back().solved && !everyWordAlike)
-                    patternQuality.count(pattern.grid, outcome.grid, *scores);
+                const Settled run = timedFill(pattern.grid, *words, options, limit);
+                samples.push_back({run.filled, run.wall, run.cpu});
+                if (!run.filled)
+                    return;
+                quality.count(pattern.grid, run.grid, *scores);
+                if (!everyWordAlike)
+                    patternQuality.count(pattern.grid, run.grid, *scores);
             };
             runEngine(false, engine, scoredQuality);
             runEngine(true, everyWord, everyWordQuality);
@@ -870,9 +873,8 @@ int main(int argc, char **argv)
     }
     if (!windowOnly) {
         std::printf("\n");
-        if (engineOnly) {
-            // Only the engine ran: no comparison with vorane-fill, Qxw or the plain filler.
-        } else if (!ratios.empty()) {
+        // With --engine-only, vorane-fill, Qxw and the plain filler did not run.
+        if (!engineOnly && !ratios.empty()) {
             std::sort(ratios.begin(), ratios.end());
             std::printf("patterns both fill: %zu; vorane-fill CPU / Qxw CPU: median %.2f (target <= 0.5), worst %.2f\n", ratios.size(),
                         ratios[ratios.size() / 2], ratios.back());
@@ -884,7 +886,7 @@ int main(int argc, char **argv)
         std::printf("| filler | words | literary-only verb forms | among the frequency list's forms | never proposed |\n|---|---|---|---|---|\n");
         const std::pair<const char *, const Quality *> fillers[] = {
             {"Vorane, scored", &scoredQuality}, {"Vorane, every word", &everyWordQuality}, {"Qxw", &peerQuality}, {"plain", &plainQuality}};
-        for (const auto &[name, quality] : fillers)
+        for (const auto &[name, quality] : std::span(fillers).first(engineOnly ? 2 : 4)) // the engine's rows alone
             std::printf("| %s | %ld | %.1f%% | %.1f%% | %ld |\n", name, quality->words, quality->share(quality->literary),
                         quality->share(quality->frequent), quality->neverProposed);
         std::printf("\ntargets: literary-only <= 2%% (scored: %.1f%%); among the frequency list's forms >= 75%% (scored: %.1f%%); "
