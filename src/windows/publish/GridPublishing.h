@@ -17,6 +17,8 @@ class QWidget;
 
 namespace vorane {
 
+struct GridProperties;
+
 namespace ui {
 class WindowCommands;
 }
@@ -66,6 +68,10 @@ private:
     // Writes an exported file by `writing`, unless `refusal` turns the path down, and
     // tells a failure with the file's name and the reason.
     void write(const QString &path, const std::function<Status()> &writing);
+    // An export of the grid with its definitions, title and author (the web page, ipuz):
+    // the grid ready, the file asked for, the definitions read, then `writing`.
+    using CreditedWriting = std::function<Status(const GridDocument &, const GridProperties &, const QString &)>;
+    void exportWithCredits(const QString &filter, const QString &suffix, const CreditedWriting &writing);
 
     QWidget *m_window;
     CurrentGrid m_currentGrid;

@@ -25,12 +25,12 @@ GridProperties shownCredits()
 
 } // namespace
 
-void GridPublishing::publishWebPage()
+void GridPublishing::exportWithCredits(const QString &filter, const QString &suffix, const CreditedWriting &writing)
 {
     auto grid = readyGrid();
     if (!grid)
         return;
-    const auto path = askFile(QStringLiteral("Page web (*.html *.htm)"), QStringLiteral("html"));
+    const auto path = askFile(filter, suffix);
     if (!path)
         return;
     if (Status read = readDefinitions(*grid); !read) {
@@ -38,23 +38,23 @@ void GridPublishing::publishWebPage()
         return;
     }
     const GridProperties credits = shownCredits();
-    write(*path, [&] { return webpage::writeWebPage(*path, *grid, credits.title, credits.author); });
+    write(*path, [&] { return writing(*grid, credits, *path); });
+}
+
+void GridPublishing::publishWebPage()
+{
+    exportWithCredits(QStringLiteral("Page web (*.html *.htm)"), QStringLiteral("html"),
+                      [](const GridDocument &grid, const GridProperties &credits, const QString &path) {
+                          return webpage::writeWebPage(path, grid, credits.title, credits.author);
+                      });
 }
 
 void GridPublishing::exportIpuz()
 {
-    auto grid = readyGrid();
-    if (!grid)
-        return;
-    const auto path = askFile(QStringLiteral("ipuz (*.ipuz)"), ipuz::Suffix);
-    if (!path)
-        return;
-    if (Status read = readDefinitions(*grid); !read) {
-        reportFailure(read);
-        return;
-    }
-    const GridProperties credits = shownCredits();
-    write(*path, [&] { return ipuz::exportFile(*grid, credits, *path); });
+    exportWithCredits(QStringLiteral("ipuz (*.ipuz)"), ipuz::Suffix,
+                      [](const GridDocument &grid, const GridProperties &credits, const QString &path) {
+                          return ipuz::exportFile(grid, credits, path);
+                      });
 }
 
 } // namespace vorane
